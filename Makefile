@@ -1,0 +1,38 @@
+# Thin wrapper around CMake. `make run` and `make test` are the two set-up commands.
+BUILD      ?= build
+SANBUILD   ?= build-sanitize
+BENCHBUILD ?= build-bench
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
+WORD       ?= cat
+
+.PHONY: all run test test-sanitize bench install english clean
+
+all:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: all
+	./$(BUILD)/velm $(WORD)
+
+test: all
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DVELM_SANITIZE=ON >/dev/null
+	cmake --build $(SANBUILD) -j $(JOBS)
+	cd $(SANBUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DVELM_BENCHMARKS=ON >/dev/null
+	cmake --build $(BENCHBUILD) -j $(JOBS)
+	@for b in $(BENCHBUILD)/bench/*_bench; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
+
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+english:
+	bash tools/english/build.sh
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)
