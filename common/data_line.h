@@ -1,0 +1,26 @@
+// readDataLine: the line reader shared by every plain text input of velm
+// (option files, batch input, parameters files, language files, words of the
+// rule utilities).
+#ifndef VELM_COMMON_DATA_LINE_H_
+#define VELM_COMMON_DATA_LINE_H_
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+namespace velm {
+
+// The longest line readDataLine returns; the rest of a longer line comes back
+// as the next line.
+constexpr size_t kMaxDataLineLength = 1023;
+
+// Reads the next data line of `in` into `line` and returns true, or returns
+// false at end of input. White space and blank lines before a line are
+// skipped; a line whose first non-blank character is one of `commentChars` is
+// skipped whole. A line ends at a line feed or carriage return (consumed) or
+// after kMaxDataLineLength characters; trailing white space is removed.
+bool readDataLine(std::istream& in, std::string& line, std::string_view commentChars);
+
+}  // namespace velm
+
+#endif  // VELM_COMMON_DATA_LINE_H_

@@ -1,0 +1,20 @@
+#include "common/files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/error.h"
+#include "common/format.h"
+
+namespace velm {
+
+bool fileExists(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) return true;
+  if (errno == ENOENT) return false;
+  throw Error(formatMessage("Error with file %s: %s", path.c_str(), std::strerror(errno)));
+}
+
+}  // namespace velm

@@ -1,0 +1,15 @@
+// File status helper.
+#ifndef VELM_COMMON_FILES_H_
+#define VELM_COMMON_FILES_H_
+
+#include <string>
+
+namespace velm {
+
+// True when a status query of `path` succeeds, false when it fails because the
+// path does not exist. Any other failure raises "Error with file %s: %s".
+bool fileExists(const std::string& path);
+
+}  // namespace velm
+
+#endif  // VELM_COMMON_FILES_H_

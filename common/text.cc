@@ -1,0 +1,63 @@
+#include "common/text.h"
+
+#include <cctype>
+
+namespace velm {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Advances `i` over digits; returns how many there were.
+size_t skipDigits(std::string_view text, size_t& i) {
+  size_t start = i;
+  while (i < text.size() && isDigit(text[i])) ++i;
+  return i - start;
+}
+
+void skipSign(std::string_view text, size_t& i) {
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+}
+
+}  // namespace
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string toLower(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return result;
+}
+
+bool isInteger(std::string_view text) {
+  size_t i = 0;
+  skipSign(text, i);
+  return skipDigits(text, i) > 0 && i == text.size();
+}
+
+bool isReal(std::string_view text) {
+  size_t i = 0;
+  skipSign(text, i);
+  size_t digits = skipDigits(text, i);
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    digits += skipDigits(text, i);
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    skipSign(text, i);
+    if (skipDigits(text, i) == 0) return false;
+  }
+  return i == text.size();
+}
+
+}  // namespace velm

@@ -1,0 +1,26 @@
+// Small text helpers: case-insensitive comparison, number syntax tests.
+#ifndef VELM_COMMON_TEXT_H_
+#define VELM_COMMON_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+namespace velm {
+
+// Equal length and equal characters when letter case is ignored (C locale).
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+// The text with every letter in lower case (C locale).
+std::string toLower(std::string_view text);
+
+// True when `text` is a plain decimal integer: an optional sign and digits.
+bool isInteger(std::string_view text);
+
+// True when `text` is a plain decimal real: an optional sign, digits with an
+// optional fraction (".5" and "5." included), and an optional exponent.
+// Hexadecimal, infinity and not-a-number are refused.
+bool isReal(std::string_view text);
+
+}  // namespace velm
+
+#endif  // VELM_COMMON_TEXT_H_

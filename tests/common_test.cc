@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/data_line.h"
+#include "common/error.h"
+#include "common/fields.h"
+#include "common/files.h"
+#include "common/format.h"
+#include "common/text.h"
+
+namespace velm {
+namespace {
+
+std::vector<std::string> readAllLines(const std::string& text, std::string_view comments = "#") {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  std::string line;
+  while (readDataLine(in, line, comments)) lines.push_back(line);
+  return lines;
+}
+
+TEST(ReadDataLine, SkipsBlankAndCommentLinesAndTrimsTrailingSpace) {
+  EXPECT_EQ(readAllLines("\n\n  # comment\n  first line  \t\n#x\n\tsecond\n"),
+            (std::vector<std::string>{"first line", "second"}));
+}
+
+TEST(ReadDataLine, CarriageReturnsEndLines) {
+  EXPECT_EQ(readAllLines("a b\r\nc\rd"), (std::vector<std::string>{"a b", "c", "d"}));
+}
+
+TEST(ReadDataLine, CommentCharacterOnlyCountsAtLineStart) {
+  EXPECT_EQ(readAllLines("a # b\n;c\n", "#;"), (std::vector<std::string>{"a # b"}));
+}
+
+TEST(ReadDataLine, LongLineIsSplitAfterTheLimit) {
+  std::string longLine(kMaxDataLineLength, 'x');
+  std::vector<std::string> lines = readAllLines(longLine + "tail\nnext\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], longLine);
+  EXPECT_EQ(lines[1], "tail");
+  EXPECT_EQ(lines[2], "next");
+}
+
+TEST(ReadDataLine, EmptyAndCommentOnlyInputGiveNoLine) {
+  EXPECT_TRUE(readAllLines("").empty());
+  EXPECT_TRUE(readAllLines("  \n# only\n\n").empty());
+}
+
+TEST(SplitFields, RunsOfSeparatorsCountAsOne) {
+  EXPECT_EQ(splitFields("  a, b::c\t\td ,"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_TRUE(splitFields(" ,:\t").empty());
+  EXPECT_EQ(splitFields("x-y z", "-"), (std::vector<std::string>{"x", "y z"}));
+}
+
+TEST(FormatMessage, FormatsAndTruncates) {
+  EXPECT_EQ(formatMessage("%s: %d", "n", 5), "n: 5");
+  std::string longText(5000, 'a');
+  EXPECT_EQ(formatMessage("%s", longText.c_str()).size(), static_cast<size_t>(kMaxMessageLength));
+}
+
+TEST(EqualsIgnoreCase, ComparesLengthAndLetters) {
+  EXPECT_TRUE(equalsIgnoreCase("ActivationRate", "ACTIVATIONrate"));
+  EXPECT_FALSE(equalsIgnoreCase("abc", "abcd"));
+  EXPECT_FALSE(equalsIgnoreCase("abc", "abd"));
+}
+
+TEST(NumberSyntax, TableOfTexts) {
+  struct Case {
+    const char* text;
+    bool integer;
+    bool real;
+  };
+  const Case cases[] = {
+      {"0", true, true},      {"-12", true, true},     {"+7", true, true},
+      {"", false, false},     {"-", false, false},     {"1.5", false, true},
+      {".5", false, true},    {"5.", false, true},     {"1e3", false, true},
+      {"-2.5E-02", false, true}, {"1e", false, false}, {".", false, false},
+      {"0x10", false, false}, {"inf", false, false},   {"nan", false, false},
+      {"NAN", false, false},  {"1 ", false, false},    {" 1", false, false},
+      {"1.2.3", false, false}, {"e5", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isInteger(c.text), c.integer) << c.text;
+    EXPECT_EQ(isReal(c.text), c.real) << c.text;
+  }
+}
+
+TEST(FileExists, ExistingMissingAndBrokenPaths) {
+  EXPECT_TRUE(fileExists(TEST_DATA_DIR));
+  EXPECT_FALSE(fileExists(std::string(TEST_DATA_DIR) + "/no-such-file"));
+  // A path through a regular file is neither present nor absent.
+  EXPECT_THROW(fileExists(std::string(SOURCE_DIR) + "/CMakeLists.txt/x"), Error);
+}
+
+}  // namespace
+}  // namespace velm
