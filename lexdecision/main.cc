@@ -1,1 +1,21 @@
-int main() { return 0; }
+// velmld: makes a lexical decision for each activation-level file written by
+// velm, or for standard input when no file is named.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "lexdecision/command_line.h"
+#include "lexdecision/decider.h"
+
+int main(int argc, char** argv) {
+  velmld::DecisionOptions options;
+  int firstFile = 0;
+  try {
+    firstFile = velmld::parseArguments(argc, argv, options);
+  } catch (const velmld::ProgramExit& exit) {
+    (exit.status() == 0 ? std::cout : std::cerr) << exit.text() << std::flush;
+    return exit.status();
+  }
+  std::vector<std::string> files(argv + firstFile, argv + argc);
+  return velmld::decideAll(files, options, std::cin, std::cout, std::cerr);
+}

@@ -1,0 +1,63 @@
+#include "lexdecision/decider.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "lexdecision/decision_procedure.h"
+#include "lexdecision/line_patterns.h"
+#include "lexdecision/line_reader.h"
+
+namespace velmld {
+
+Decision decide(std::istream& input, const DecisionOptions& options) {
+  DecisionProcedure procedure(options);
+  LineReader reader(input);
+  std::string_view line;
+  while (reader.next(line)) {
+    if (procedure.accept(matchLine(line))) break;
+  }
+  return procedure.result();
+}
+
+void decideStream(std::istream& input, const DecisionOptions& options, std::ostream& out) {
+  out << formatDecision(decide(input, options)) << '\n';
+  out.flush();
+}
+
+bool decideFile(const std::string& path, const DecisionOptions& options, std::ostream& out,
+                std::ostream& errors) {
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  int error = errno;
+  struct stat status;
+  if (file && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    file.close();
+    error = EISDIR;
+  }
+  if (!file.is_open()) {
+    errors << "velmld: " << path << ": " << std::strerror(error != 0 ? error : EIO) << '\n';
+    errors.flush();
+    return false;
+  }
+  out << path << ' ';
+  decideStream(file, options, out);
+  return true;
+}
+
+int decideAll(const std::vector<std::string>& files, const DecisionOptions& options,
+              std::istream& standardInput, std::ostream& out, std::ostream& errors) {
+  if (files.empty()) {
+    decideStream(standardInput, options, out);
+    return 0;
+  }
+  bool allOpened = true;
+  for (const std::string& path : files) {
+    if (!decideFile(path, options, out, errors)) allOpened = false;
+  }
+  return allOpened ? 0 : 1;
+}
+
+}  // namespace velmld

@@ -1,0 +1,106 @@
+#include "lexdecision/decision_procedure.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace velmld {
+
+namespace {
+
+// The cycle digits as a 32-bit integer. A cycle too large for it cannot come
+// from velm; such a line is treated as one that does not match.
+bool readCycle(std::string_view digits, int32_t& cycle) {
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), cycle);
+  return error == std::errc() && end == digits.data() + digits.size();
+}
+
+// A number of the form [-+]?\d*\.?\d+ as a double. A value too large for a
+// double cannot come from velm; such a line is treated as one that does not
+// match. A value too small for one (only zeros before the point, hundreds
+// after it) reads as 0.
+bool readValue(std::string_view number, double& value) {
+  if (!number.empty() && number[0] == '+') number.remove_prefix(1);  // from_chars takes no plus
+  const char* last = number.data() + number.size();
+  auto [end, error] = std::from_chars(number.data(), last, value);
+  if (error == std::errc()) return end == last;
+  if (error != std::errc::result_out_of_range) return false;
+  std::string_view digits = number.substr(!number.empty() && number[0] == '-');
+  std::string_view whole = digits.substr(0, digits.find('.'));
+  if (whole.find_first_not_of('0') != std::string_view::npos) return false;
+  value = 0.0;
+  return true;
+}
+
+}  // namespace
+
+DecisionProcedure::DecisionProcedure(const DecisionOptions& options)
+    : options_(options), fastGuessCriterion_(options.fastGuess), deadline_(options.deadline) {}
+
+bool DecisionProcedure::accept(const LineMatch& match) {
+  int32_t cycle = 0;
+  double value = 0.0;
+  switch (match.kind) {
+    case LineKind::Feature:
+      return readCycle(match.cycle, cycle) && featureLine(cycle, match.text[0]);
+    case LineKind::Entry:
+      return readCycle(match.cycle, cycle) && readValue(match.value, value) &&
+             entryLine(cycle, value, match.text);
+    case LineKind::Total:
+      return readCycle(match.cycle, cycle) && readValue(match.value, value) &&
+             totalLine(cycle, value);
+    case LineKind::None:
+      break;
+  }
+  return false;
+}
+
+Decision DecisionProcedure::result() const {
+  Decision decision = decision_;
+  decision.orthography = orthographyWithoutBlanks();
+  return decision;
+}
+
+// A feature line of a cycle beyond the deadline means the deadline has passed
+// without a total line deciding it (velm omits totals below its minimum).
+bool DecisionProcedure::featureLine(int32_t cycle, char letter) {
+  if (cycle > deadline_) return decide(Verdict::No, DecisionReason::DeadlineReached, deadline_);
+  if (cycle == options_.orthographyCycle) orthography_ += letter;
+  return false;
+}
+
+bool DecisionProcedure::entryLine(int32_t cycle, double activation, std::string_view spelling) {
+  if (!(activation >= options_.entryCriterion)) return false;
+  if (options_.pedantic && spelling != orthographyWithoutBlanks()) return false;
+  return decide(Verdict::Yes, DecisionReason::EntryCriterion, cycle);
+}
+
+bool DecisionProcedure::totalLine(int32_t cycle, double total) {
+  if (cycle == options_.updateCycle) {
+    if (total >= options_.updateFastGuessCriterion) {
+      fastGuessCriterion_ = options_.reducedFastGuess;
+      decision_.fastGuessUpdated = true;
+    }
+    if (total >= options_.updateDeadlineCriterion) {
+      deadline_ = options_.lengthenedDeadline;
+      decision_.deadlineUpdated = true;
+    }
+  }
+  if (total >= fastGuessCriterion_) return decide(Verdict::Yes, DecisionReason::FastGuess, cycle);
+  if (cycle == deadline_) return decide(Verdict::No, DecisionReason::DeadlineReached, cycle);
+  return false;
+}
+
+bool DecisionProcedure::decide(Verdict verdict, DecisionReason reason, int32_t cycle) {
+  decision_.verdict = verdict;
+  decision_.reason = reason;
+  decision_.cycle = cycle;
+  return true;
+}
+
+std::string_view DecisionProcedure::orthographyWithoutBlanks() const {
+  std::string_view letters = orthography_;
+  std::size_t last = letters.find_last_not_of('+');
+  return letters.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+}  // namespace velmld

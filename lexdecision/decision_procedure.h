@@ -1,0 +1,46 @@
+// The decision for one stream: fed the matched lines of an activation-level
+// file in order, it applies the entry criterion, the fast guess and the
+// deadline, with the updates at the update cycle, until one of them decides.
+// A fresh object is needed for every stream.
+#ifndef VELMLD_DECISION_PROCEDURE_H
+#define VELMLD_DECISION_PROCEDURE_H
+
+#include <cstdint>
+#include <string>
+
+#include "lexdecision/decision.h"
+#include "lexdecision/decision_options.h"
+#include "lexdecision/line_patterns.h"
+
+namespace velmld {
+
+class DecisionProcedure {
+ public:
+  // options must outlive this object.
+  explicit DecisionProcedure(const DecisionOptions& options);
+
+  // Takes the match of the next line (kind None is skipped). Returns true once
+  // a decision is made; no further line must be given after that.
+  bool accept(const LineMatch& match);
+
+  // The decision made, or UNDECIDED at cycle -1 with REACHED-EOD when the
+  // input ended first; the orthography is the one read so far.
+  Decision result() const;
+
+ private:
+  bool featureLine(int32_t cycle, char letter);
+  bool entryLine(int32_t cycle, double activation, std::string_view spelling);
+  bool totalLine(int32_t cycle, double total);
+  bool decide(Verdict verdict, DecisionReason reason, int32_t cycle);
+  std::string_view orthographyWithoutBlanks() const;
+
+  const DecisionOptions& options_;
+  std::string orthography_;
+  double fastGuessCriterion_;
+  int32_t deadline_;
+  Decision decision_;
+};
+
+}  // namespace velmld
+
+#endif

@@ -1,0 +1,40 @@
+// Reads a stream line by line in large chunks, handing out each line as a view
+// into its own buffer. A line is the text up to a line feed (not included);
+// a last line without a line feed is still a line. Carriage returns are kept.
+#ifndef VELMLD_LINE_READER_H
+#define VELMLD_LINE_READER_H
+
+#include <cstddef>
+#include <istream>
+#include <string_view>
+#include <vector>
+
+namespace velmld {
+
+class LineReader {
+ public:
+  // The stream must outlive the reader. The reader reads ahead of the line it
+  // returns, so the stream's position afterwards is unspecified.
+  explicit LineReader(std::istream& input);
+
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Sets line to the next line and returns true, or returns false when the
+  // input is exhausted or can no longer be read. The view stays valid until
+  // the next call.
+  bool next(std::string_view& line);
+
+ private:
+  bool fill();
+
+  std::istream& input_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // first unread byte
+  std::size_t end_ = 0;    // one past the last byte read
+  bool exhausted_ = false;
+};
+
+}  // namespace velmld
+
+#endif
