@@ -1,0 +1,93 @@
+#include "driver/option_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "common/data_line.h"
+#include "common/error.h"
+#include "common/fields.h"
+#include "common/files.h"
+#include "common/format.h"
+#include "driver/option_parser.h"
+
+namespace velm {
+
+namespace {
+
+[[noreturn]] void cannotOpen(const std::string& path, int error) {
+  throw Error(formatMessage("Cannot open %s: %s", path.c_str(), std::strerror(error)));
+}
+
+// The identity of the file at `path`. A directory is refused as it would be
+// on opening it for writing; reading one would just see no lines.
+OptionFileId identifyOptionFile(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) cannotOpen(path, errno);
+  if (S_ISDIR(status.st_mode)) cannotOpen(path, EISDIR);
+  return {static_cast<unsigned long long>(status.st_dev),
+          static_cast<unsigned long long>(status.st_ino)};
+}
+
+// Marks a file as being read for as long as this object lives, so that a
+// file reading itself through -o, directly or through others, is refused
+// instead of recursing until the stack runs out.
+class OptionFileGuard {
+ public:
+  OptionFileGuard(std::vector<OptionFileId>& filesBeingRead, OptionFileId id,
+                  const std::string& path)
+      : filesBeingRead_(filesBeingRead) {
+    for (const OptionFileId& open : filesBeingRead_) {
+      if (open == id) {
+        throw Error(formatMessage("option file %s includes itself through -o", path.c_str()));
+      }
+    }
+    filesBeingRead_.push_back(id);
+  }
+  ~OptionFileGuard() { filesBeingRead_.pop_back(); }
+  OptionFileGuard(const OptionFileGuard&) = delete;
+  OptionFileGuard& operator=(const OptionFileGuard&) = delete;
+
+ private:
+  std::vector<OptionFileId>& filesBeingRead_;
+};
+
+void parseOptionLine(const std::vector<std::string>& fields, const std::string& path,
+                     OptionParser& parser) {
+  if (fields.size() > kMaxOptionFileFields) {
+    throw Error(formatMessage("too many arguments on one line in %s", path.c_str()));
+  }
+  if (fields[0][0] != '-') {
+    throw Error(formatMessage("%s: unrecognised option '%s'", path.c_str(), fields[0].c_str()));
+  }
+  for (size_t position = 0; position < fields.size();) {
+    position = parser.parseOption(position, fields);
+  }
+}
+
+}  // namespace
+
+void readOptionsFile(const std::string& path, OptionParser& parser) {
+  OptionFileGuard guard(parser.optionFilesBeingRead(), identifyOptionFile(path), path);
+  errno = 0;
+  std::ifstream in(path);
+  if (!in) cannotOpen(path, errno != 0 ? errno : EACCES);
+  std::string line;
+  while (readDataLine(in, line, "#")) {
+    std::vector<std::string> fields = splitFields(line);
+    // A line of separators alone holds no option.
+    if (!fields.empty()) parseOptionLine(fields, path, parser);
+  }
+}
+
+std::string defaultsFilePath() {
+  const char* home = std::getenv("HOME");
+  std::string path = std::string(home != nullptr ? home : "") + "/.velmdefaults";
+  return fileExists(path) ? path : std::string();
+}
+
+}  // namespace velm

@@ -1,0 +1,21 @@
+// RunState: what a run changes as it goes, beside its Options.
+#ifndef VELM_DRIVER_RUN_STATE_H_
+#define VELM_DRIVER_RUN_STATE_H_
+
+#include <cstdint>
+
+namespace velm {
+
+struct RunState {
+  // Reset the network before each batch stimulus; switched by the batch
+  // command autoreset and switched back on by each stepping repetition.
+  bool automaticReset = true;
+  // The semantic unit that receives external excitation; -1 for none.
+  int32_t semanticTargetIndex = -1;
+  // Set by the batch command quit and by the stop file; ends the run.
+  bool aborted = false;
+};
+
+}  // namespace velm
+
+#endif  // VELM_DRIVER_RUN_STATE_H_
