@@ -73,8 +73,8 @@ bool isBit(char c) { return c == '0' || c == '1'; }
 bool isNotSpace(char c) { return !isSpace(c); }
 bool isBlank(char c) { return c == ' '; }
 
-}  // namespace
-
+// Each returns true and fills match (kind included) when the line is of its
+// kind; otherwise returns false and leaves match unspecified.
 bool matchFeatureLine(std::string_view line, LineMatch& match) {
   Scanner scan(line);
   std::string_view ignored;
@@ -114,6 +114,8 @@ bool matchTotalLine(std::string_view line, LineMatch& match) {
   match.text = {};
   return true;
 }
+
+}  // namespace
 
 LineMatch matchLine(std::string_view line) {
   LineMatch match;

@@ -26,12 +26,6 @@ struct LineMatch {
   std::string_view text;   // feature: the one letter; entry: the spelling
 };
 
-// Each returns true and fills match (kind included) when the line is of its
-// kind; otherwise returns false and leaves match unspecified.
-bool matchFeatureLine(std::string_view line, LineMatch& match);
-bool matchEntryLine(std::string_view line, LineMatch& match);
-bool matchTotalLine(std::string_view line, LineMatch& match);
-
 // Tries the feature, entry and total patterns in that order; kind None when
 // the line is none of them.
 LineMatch matchLine(std::string_view line);

@@ -1,0 +1,149 @@
+// The command line of velmld, run through the built program in the fixture
+// directory: standard output, standard error and exit status of each call.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kFixtures = std::string(TEST_DATA_DIR) + "/lexdecision";
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs velmld with the arguments in the fixture directory, standard input
+// read from the fixture file named by input ("" for an empty input).
+Outcome runVelmld(const std::vector<std::string>& arguments, const std::string& input) {
+  char outPath[] = "/tmp/velmld-out-XXXXXX";
+  char errPath[] = "/tmp/velmld-err-XXXXXX";
+  int out = mkstemp(outPath);
+  int err = mkstemp(errPath);
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(kFixtures.c_str()) != 0) _exit(127);
+    int in = open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv{const_cast<char*>(VELMLD_BINARY)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(VELMLD_BINARY, argv.data());
+    _exit(127);
+  }
+  Outcome outcome;
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  close(out);
+  close(err);
+  outcome.out = readFile(outPath);
+  outcome.err = readFile(errPath);
+  unlink(outPath);
+  unlink(errPath);
+  return outcome;
+}
+
+struct CommandCase {
+  std::vector<std::string> arguments;
+  std::string input;  // fixture read as standard input
+  int status;
+  std::string out;
+  std::string err;
+};
+
+const std::string kUsage = readFile(kFixtures + "/usage.txt");
+const std::string kCat = "cat.acts cat YES 17 ENTRY-CRITERION neither-updated\n";
+const std::string kCatAtHalf = "cat.acts cat YES 10 ENTRY-CRITERION neither-updated\n";
+const std::string kBlik = "blik.acts blik NO 42 DEADLINE-REACHED neither-updated\n";
+
+std::string describe(const std::vector<std::string>& arguments) {
+  std::string text = "velmld";
+  for (const std::string& argument : arguments) text += " '" + argument + "'";
+  return text;
+}
+
+TEST(LexdecisionCommandLine, RunsEachCommandLine) {
+  const std::vector<CommandCase> cases = {
+      // Inputs.
+      {{"cat.acts"}, "", 0, kCat, ""},
+      {{}, "cat.acts", 0, "cat YES 17 ENTRY-CRITERION neither-updated\n", ""},
+      {{}, "", 0, "? UNDECIDED -1 REACHED-EOD neither-updated\n", ""},
+      {{"cat-crlf.acts", "blik.acts", "truncated.acts"}, "", 0,
+       "cat-crlf.acts cat YES 17 ENTRY-CRITERION neither-updated\n" + kBlik +
+           "truncated.acts cat UNDECIDED -1 REACHED-EOD neither-updated\n",
+       ""},
+      {{"primed.acts"}, "", 0, "primed.acts dog YES 22 ENTRY-CRITERION both-updated\n", ""},
+      {{"--orth-cycle=6", "primed.acts"}, "", 0,
+       "primed.acts cat YES 22 ENTRY-CRITERION both-updated\n", ""},
+      // Files that cannot be opened are reported; the others are decided; status 1.
+      {{"cat.acts", "missing.acts", "blik.acts"}, "", 1, kCat + kBlik,
+       "velmld: missing.acts: No such file or directory\n"},
+      {{"."}, "", 1, "", "velmld: .: Is a directory\n"},
+      // Options after the first file name are file names.
+      {{"cat.acts", "-d", "30"}, "", 1, kCat,
+       "velmld: -d: No such file or directory\nvelmld: 30: No such file or directory\n"},
+      // The four spellings of a value.
+      {{"-a0.5", "cat.acts"}, "", 0, kCatAtHalf, ""},
+      {{"-a", "0.5", "cat.acts"}, "", 0, kCatAtHalf, ""},
+      {{"--entry-criterion=0.5", "cat.acts"}, "", 0, kCatAtHalf, ""},
+      {{"--entry-criterion", "0.5", "cat.acts"}, "", 0, kCatAtHalf, ""},
+      // Short groups: unknown letters are ignored, a value ends the group.
+      {{"-xd30", "blik.acts"}, "", 0, "blik.acts blik NO 30 DEADLINE-REACHED neither-updated\n", ""},
+      {{"-xs", "0.5", "blik.acts"}, "", 0, "blik.acts blik NO 42 DEADLINE-REACHED neither-updated\n",
+       ""},
+      {{"-s0.4", "cat.acts"}, "", 0, "cat.acts cat YES 1 FAST-GUESS neither-updated\n", ""},
+      {{"-x", "-", "cat.acts"}, "", 0, kCat, ""},
+      {{"--deadline=30", "--lengthened-deadline=35", "--update-dl-criterion=0.05", "blik.acts"},
+       "", 0, "blik.acts blik NO 35 DEADLINE-REACHED deadline-updated\n", ""},
+      {{"--pedantic", "cat.acts"}, "", 0, kCat, ""},
+      // Help and version.
+      {{"-h"}, "", 0, kUsage, ""},
+      {{"-xh", "cat.acts"}, "", 0, kUsage, ""},
+      {{"--help"}, "", 0, kUsage, ""},
+      {{"--help=x"}, "", 0, kUsage, ""},
+      {{"--version"}, "", 0, "velmld version 1.0.1\n", ""},
+      // Errors.
+      {{"--deadline=4x", "cat.acts"}, "", 1, "", "velmld: error: '4x' is not a valid deadline\n"},
+      {{"--deadline=42.0"}, "", 1, "", "velmld: error: '42.0' is not a valid deadline\n"},
+      {{"--deadline="}, "", 1, "", "velmld: error: '' is not a valid deadline\n"},
+      {{"--update-cycle=99999999999"}, "", 1, "",
+       "velmld: error: '99999999999' is not a valid update-cycle\n"},
+      {{"-a", "0.5x"}, "", 1, "", "velmld: error: '0.5x' is not a valid entry-criterion\n"},
+      {{"--fast-guess= 2 "}, "", 1, "", "velmld: error: ' 2 ' is not a valid fast-guess\n"},
+      {{"--reduced-fast-guess=1e999"}, "", 1, "",
+       "velmld: error: '1e999' is not a valid reduced-fast-guess\n"},
+      {{"--deadline"}, "", 1, "", "--deadline requires an argument\n" + kUsage},
+      {{"-a"}, "", 1, "", "-a requires an argument\n" + kUsage},
+      {{"--pedantic=yes"}, "", 1, "", "--pedantic=yes must not have an argument\n" + kUsage},
+      {{"--foo", "cat.acts"}, "", 1, "", "Unexpected argument: --foo\n" + kUsage},
+      {{"--Help"}, "", 1, "", "Unexpected argument: --Help\n" + kUsage},
+      {{"--", "cat.acts"}, "", 1, "", "Unexpected argument: --\n" + kUsage},
+  };
+  for (const CommandCase& test : cases) {
+    Outcome outcome = runVelmld(test.arguments, test.input);
+    EXPECT_EQ(outcome.status, test.status) << describe(test.arguments);
+    EXPECT_EQ(outcome.out, test.out) << describe(test.arguments);
+    EXPECT_EQ(outcome.err, test.err) << describe(test.arguments);
+  }
+}
+
+}  // namespace
