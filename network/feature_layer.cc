@@ -1,0 +1,31 @@
+#include "network/feature_layer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/error.h"
+#include "common/format.h"
+#include "language/language.h"
+
+namespace velm {
+
+FeatureLayer::FeatureLayer(int positions, int features)
+    : positions_(positions),
+      features_(features),
+      values_(static_cast<size_t>(std::max(positions, 0)) * std::max(features, 0), 0) {}
+
+void FeatureLayer::reset() { std::fill(values_.begin(), values_.end(), 0); }
+
+void FeatureLayer::setInput(std::string_view stimulus, const Language& language) {
+  for (int p = 0; p < positions_; ++p) {
+    char c = static_cast<size_t>(p) < stimulus.size() ? stimulus[p] : kBlank;
+    int letter = language.letterIndex(c);
+    if (letter < 0)
+      throw Error(formatMessage("illegal character '%c' encountered in input '%s'", c,
+                                std::string(stimulus).c_str()));
+    const uint8_t* vector = language.featureVector(letter);
+    std::copy(vector, vector + features_, values_.begin() + static_cast<size_t>(p) * features_);
+  }
+}
+
+}  // namespace velm

@@ -1,0 +1,204 @@
+// Model: the whole network for one language (visual features, letters, the
+// orthographic and phonological lexicons, the GPC route, phonemes and, when
+// the language has semantic units, the semantic layer), with the parameter
+// values and the current stimulus and its result.
+//
+// The Language must outlive the Model. Construction reads the vocabulary,
+// semantics and gpcrules files of the language and raises velm::Error on the
+// first fault; nothing of a partly built Model survives.
+//
+// One stimulus is setStimulus followed by runCycle until isNamed holds or a
+// cycle limit is reached (runStimulus does this). Activations carry over from
+// one stimulus to the next until reset. Every layer is readable for the result
+// writers; only the operations below change the network.
+#ifndef VELM_NETWORK_MODEL_H_
+#define VELM_NETWORK_MODEL_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gpc/gpc_route.h"
+#include "network/cycle_tables.h"
+#include "network/feature_layer.h"
+#include "network/lexicon.h"
+#include "network/positional_layer.h"
+#include "network/semantic_layer.h"
+#include "parameters/parameters.h"
+
+namespace velm {
+
+class Language;
+
+class Model {
+ public:
+  // Builds the network for `language`. A position count of 0 means the
+  // language's default number of letter (phoneme) positions.
+  // `separateHomophones` gives one phonological entry per spelling and
+  // pronunciation instead of one per pronunciation. Parameters start at the
+  // language's defaults.
+  Model(const Language& language, bool separateHomophones, int letterPositions,
+        int phonemePositions);
+  ~Model();
+
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // --- Parameters ---
+  // Sets every parameter to the language's default.
+  void loadDefaultParameters();
+  // Raises "%s: no such parameter" for an unknown name and "attempt to use
+  // illegal parameter value" for a value the parameter refuses; the stored
+  // value is then unchanged. Takes effect from the next cycle.
+  void setParameter(std::string_view name, float value);
+  void setParameterValue(int number, float value);
+  // Raises "%s: no such parameter" for an unknown name.
+  float parameterValue(std::string_view name) const;
+  float parameterValue(int number) const { return parameters_[number]; }
+  float languageDefault(std::string_view name) const;
+  const Parameters& parameters() const { return parameters_; }
+
+  // --- Stimulus, reset, semantic target ---
+  // `text` after the language's input adaptation. Raises "illegal character
+  // '%c' encountered in input '%s'" (with `text` as given) when a character
+  // of the adapted text is no letter of the language. Changes nothing.
+  std::string prepareStimulus(std::string_view text) const;
+  // Presents the adapted `text`: sets the visual features, computes the rule
+  // pronunciation, restarts the cycle count and the GPC route. Activations,
+  // the output and the semantic target stay as they are. Raises the illegal
+  // character error (the stimulus text and part of the features may then
+  // already be replaced).
+  void setStimulus(std::string_view text);
+  // Returns every layer to its initial state, empties the stimulus and the
+  // result and clears the semantic target. Parameters stay.
+  void reset();
+  // -1 clears the target. Raises "cannot set semantics excitation target,
+  // the Semantics layer is not defined" without a semantic layer and
+  // "Semantics unit %d does not exist" for an index outside -1 to
+  // semanticUnitCount() - 1.
+  void setSemanticTarget(int unit);
+
+  // --- Cycles ---
+  // One processing cycle: all net inputs from the previous activations, then
+  // all updates, then the output pronunciation and the target comparison.
+  // Allocates no memory once the first stimulus has run.
+  void runCycle();
+  // One cycle of pure decay of every layer; restarts the GPC route's working
+  // state. Nothing else changes.
+  void runDecayCycle();
+
+  // --- Results ---
+  // Every phoneme position up to and including one where the blank wins has
+  // a winner at or above MinReadingPhonology.
+  bool isNamed() const;
+  // `text`, adapted, is an orthographic lexicon entry.
+  bool isWord(std::string_view text) const;
+  // The stimulus is an orthographic entry linked to more than one
+  // phonological entry.
+  bool isHeterophonic() const;
+  // The output pronunciation is a phonological lexicon entry.
+  bool outputIsWord() const;
+
+  const std::string& stimulus() const { return stimulus_; }
+  const std::string& rulePronunciation() const { return rulePronunciation_; }
+  const std::string& outputPronunciation() const { return outputPronunciation_; }
+  const std::string& targetPronunciation() const { return targetPronunciation_; }
+  int cycleCount() const { return cycleCount_; }
+  bool isCorrect() const { return correct_; }
+  // Phonemes of the output equal to the target's; -1 for a word whose
+  // orthographic entry has no pronunciation.
+  int matchCount() const { return matchCount_; }
+  int mismatchCount() const { return mismatchCount_; }
+  int semanticTarget() const { return semanticTarget_; }
+  bool gpcStarted() const { return gpcStarted_; }
+  int gpcLetterCount() const { return gpcLetterCount_; }
+  unsigned skippedEntries() const { return skippedEntries_; }
+  bool separateHomophones() const { return separateHomophones_; }
+  const Language& language() const { return language_; }
+
+  // --- Layers ---
+  const FeatureLayer& featureLayer() const { return *features_; }
+  const PositionalLayer& letterLayer() const { return *letters_; }
+  const Lexicon& orthographicLexicon() const { return *orthography_; }
+  const Lexicon& phonologicalLexicon() const { return *phonology_; }
+  const GPCRoute& gpcRoute() const { return *gpcRoute_; }
+  const PositionalLayer& phonemeLayer() const { return *phonemes_; }
+  // Null when the language has no semantic units.
+  const SemanticLayer* semanticLayer() const { return semantics_.get(); }
+  int semanticUnitCount() const { return semantics_ ? semantics_->units() : 0; }
+
+ private:
+  // The straightforward transcription of the cycle runs the steps below one
+  // by one, beside its own net inputs, to check the optimised ones.
+  friend void runReferenceCycle(Model& model);
+
+  float p(param::Number number) const { return parameters_[number]; }
+
+  // Steps of runCycle, in the order it runs them.
+  void testGPCOnset();
+  void computeLetterNetInputs();
+  void computeOrthographicNetInputs();
+  void computePhonologicalNetInputs();
+  void stepGPCRoute();
+  void computePhonemeNetInputs();
+  void addGPCContribution();
+  void semanticStep(bool externalOn);
+  void updateActivations();
+  void buildOutputPronunciation();
+  void compareWithTarget();
+
+  void refreshFeatureSums();
+  void computeRulePronunciation();
+  void compareWithRulePronunciation();
+  void compareWithWordPronunciations(int entry);
+
+  Parameters parameters_;
+  const Language& language_;
+  std::unique_ptr<FeatureLayer> features_;
+  std::unique_ptr<PositionalLayer> letters_;
+  std::unique_ptr<Lexicon> orthography_;
+  std::unique_ptr<Lexicon> phonology_;
+  std::unique_ptr<GPCRoute> gpcRoute_;
+  std::unique_ptr<PositionalLayer> phonemes_;
+  std::unique_ptr<SemanticLayer> semantics_;
+
+  std::string stimulus_;
+  std::string rulePronunciation_;
+  std::string outputPronunciation_;
+  int cycleCount_ = 0;
+  bool gpcStarted_ = false;
+  int gpcLetterCount_ = 0;
+  unsigned skippedEntries_ = 0;
+  bool separateHomophones_;
+  bool correct_ = false;
+  std::string targetPronunciation_;
+  int matchCount_ = 0;
+  int mismatchCount_ = 0;
+  int semanticTarget_ = -1;
+
+  // The orthographic entry of the stimulus, or -1: looked up once per
+  // stimulus instead of once per cycle.
+  int stimulusEntry_ = -1;
+  // Phoneme index of every character, -1 for a non-phoneme: the GPC
+  // contribution looks its output characters up here.
+  std::vector<int> phonemeIndexOf_;
+  // Flat per-entry codes and the per-cycle tables of above-threshold
+  // activations that the lexical net inputs read.
+  CycleTables tables_;
+  // The feature term of every letter's net input for the current stimulus
+  // and feature parameters; recomputed when either changes.
+  std::vector<float> featureSums_;
+  bool featureSumsValid_ = false;
+  uint32_t featureSumsExcitation_ = 0;
+  uint32_t featureSumsInhibition_ = 0;
+  // The semantic step's link sums and which units some link reaches.
+  std::vector<float> linkExcitation_;
+  std::vector<float> linkActivation_;
+  std::vector<char> reachedByLink_;
+};
+
+}  // namespace velm
+
+#endif  // VELM_NETWORK_MODEL_H_
