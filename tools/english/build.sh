@@ -4,4 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 npm ci --no-audit --no-fund --loglevel=error
-node build.mjs "$@"
+node build.mjs
+node check.mjs

@@ -29,10 +29,16 @@ export function deriveLinks(units, wordnet) {
   );
   const degree = new Map();
   const chosen = [];
+  // A pair links every unit of one spelling with every unit of the other,
+  // so a homograph partner costs each unit two links.
+  const wouldFit = (group, added) => group.every((u) => (degree.get(u.index) || 0) + added <= MAX_LINKS_PER_UNIT);
+  const add = (group, added) => group.forEach((u) => degree.set(u.index, (degree.get(u.index) || 0) + added));
   for (const pair of pairs) {
-    const ends = [...bySpelling.get(pair.a), ...bySpelling.get(pair.b)];
-    if (ends.some((u) => (degree.get(u.index) || 0) >= MAX_LINKS_PER_UNIT)) continue;
-    for (const u of ends) degree.set(u.index, (degree.get(u.index) || 0) + 1);
+    const a = bySpelling.get(pair.a);
+    const b = bySpelling.get(pair.b);
+    if (!wouldFit(a, b.length) || !wouldFit(b, a.length)) continue;
+    add(a, b.length);
+    add(b, a.length);
     chosen.push(pair);
   }
   const links = [];
