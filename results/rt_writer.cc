@@ -1,0 +1,75 @@
+#include "results/rt_writer.h"
+
+#include "common/format.h"
+#include "common/version.h"
+#include "driver/output_files.h"
+#include "results/number_format.h"
+
+namespace velm {
+
+namespace {
+
+const char* stimulusClass(const StimulusResult& result) {
+  if (!result.isWord) return "NONWORD";
+  return result.isHeterophonic ? "HETEROPHONIC" : "WORD";
+}
+
+void appendField(std::string& line, const std::string& text) {
+  line += ' ';
+  line += text;
+}
+
+void appendField(std::string& line, long number) {
+  line += ' ';
+  appendInteger(line, number);
+}
+
+}  // namespace
+
+RTWriter::RTWriter(const std::string& base, const std::string& extension,
+                   const std::string& languageBlock, bool batch, const std::string& label) {
+  std::string path;
+  int fd = createUniqueFile(base, extension, false, path);
+  if (fd < 0) throw Error("Cannot create RT file " + path);
+  file_ = OutputFile(fd, path);
+
+  std::string header = "; " + versionName() + " Reaction Times File\n";
+  header += languageBlock;
+  if (batch) header += formatMessage("; Results for batch \"%s\"\n", label.c_str());
+  write(header);
+}
+
+void RTWriter::writeResult(const StimulusResult& result, bool extended) {
+  std::string line = result.stimulus;
+  if (extended) appendField(line, stimulusClass(result));
+  appendField(line, result.pronunciation);
+  if (extended) appendField(line, result.outputIsWord ? "PWORD" : "PNONWORD");
+  appendField(line, result.cycles);
+  appendField(line, result.named ? "NAMED" : "LOWAC");
+  appendField(line, result.correct ? "CORRECT" : "WRONG");
+  if (extended) {
+    appendField(line, result.target);
+    appendField(line, result.matching);
+    appendField(line, result.targetLength);
+    appendField(line, result.mismatching);
+  }
+  if (result.milliseconds != 0) line += formatMessage(" (~%ldms)", result.milliseconds);
+  if (!note_.empty()) {
+    appendField(line, note_);
+    note_.clear();
+  }
+  line += '\n';
+  write(line);
+}
+
+void RTWriter::writeComment(const std::string& text) { write("; " + text + "\n"); }
+
+void RTWriter::writeSteppingLabel(const std::string& values) {
+  write("; " + steppingHeader_ + "\n; " + values + "\n");
+}
+
+void RTWriter::write(const std::string& text) {
+  if (file_.isOpen()) file_.write(text);
+}
+
+}  // namespace velm

@@ -1,0 +1,146 @@
+#include "results/rt_writer.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/error.h"
+#include "tests/support/temp_directory.h"
+
+namespace velm {
+namespace {
+
+using testing::TempDirectory;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const char* const kBlock = "; Language: Tiny\n; Settings:\n";
+
+StimulusResult catNamed() {
+  StimulusResult r;
+  r.stimulus = "cat";
+  r.pronunciation = "kat";
+  r.cycles = 42;
+  r.named = true;
+  r.correct = true;
+  r.isWord = true;
+  r.outputIsWord = true;
+  r.target = "kat";
+  r.matching = 3;
+  r.targetLength = 3;
+  return r;
+}
+
+TEST(RTWriter, SingleRunHoldsHeaderLanguageBlockAndOneLine) {
+  TempDirectory dir;
+  RTWriter rt(dir.file("cat"), ".RT", kBlock, false, "cat");
+  rt.writeResult(catNamed(), false);
+  EXPECT_EQ(rt.path(), dir.file("cat.RT"));
+  EXPECT_EQ(readFile(rt.path()),
+            "; VELM-SEM 1.2.1.3 Reaction Times File\n"
+            "; Language: Tiny\n; Settings:\n"
+            "cat kat 42 NAMED CORRECT\n");
+}
+
+TEST(RTWriter, BatchHeaderNamesTheBatchAndNumbersLaterFiles) {
+  TempDirectory dir;
+  RTWriter first(dir.file("results"), ".RT", "", true, "stdin");
+  RTWriter second(dir.file("results"), ".RT", "", true, "stdin");
+  RTWriter third(dir.file("results"), ".txt", "", false, "");
+  EXPECT_EQ(second.path(), dir.file("results-1.RT"));
+  EXPECT_EQ(third.path(), dir.file("results.txt"));
+  EXPECT_EQ(readFile(first.path()),
+            "; VELM-SEM 1.2.1.3 Reaction Times File\n; Results for batch \"stdin\"\n");
+}
+
+TEST(RTWriter, ResultLinesPlainAndExtended) {
+  StimulusResult wrongLowac;
+  wrongLowac.stimulus = "blik";
+  wrongLowac.pronunciation = "bl";
+  wrongLowac.cycles = 1000;
+  wrongLowac.target = "blIk";
+  wrongLowac.matching = 2;
+  wrongLowac.targetLength = 4;
+  wrongLowac.mismatching = 1;
+  StimulusResult heterophonic = catNamed();
+  heterophonic.isHeterophonic = true;
+  StimulusResult nonwordAsWord = wrongLowac;
+  nonwordAsWord.outputIsWord = true;
+
+  struct Case {
+    StimulusResult result;
+    bool extended;
+    const char* line;
+  } cases[] = {
+      {catNamed(), false, "cat kat 42 NAMED CORRECT\n"},
+      {wrongLowac, false, "blik bl 1000 LOWAC WRONG\n"},
+      {catNamed(), true, "cat WORD kat PWORD 42 NAMED CORRECT kat 3 3 0\n"},
+      {heterophonic, true, "cat HETEROPHONIC kat PWORD 42 NAMED CORRECT kat 3 3 0\n"},
+      {wrongLowac, true, "blik NONWORD bl PNONWORD 1000 LOWAC WRONG blIk 2 4 1\n"},
+      {nonwordAsWord, true, "blik NONWORD bl PWORD 1000 LOWAC WRONG blIk 2 4 1\n"},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    RTWriter rt(dir.file("x"), ".RT", "", false, "");
+    rt.writeResult(c.result, c.extended);
+    EXPECT_EQ(readFile(rt.path()), std::string("; VELM-SEM 1.2.1.3 Reaction Times File\n") + c.line);
+  }
+}
+
+TEST(RTWriter, DurationThenNoteWhichLastsOneLine) {
+  TempDirectory dir;
+  RTWriter rt(dir.file("x"), ".RT", "", false, "");
+  StimulusResult timed = catNamed();
+  timed.milliseconds = 3;
+  rt.setNote("hf regular");
+  rt.writeResult(timed, false);
+  rt.writeResult(catNamed(), false);  // no labels, 0 ms: nothing appended
+  rt.setNote("lf");
+  rt.writeResult(catNamed(), true);
+  EXPECT_EQ(readFile(rt.path()),
+            "; VELM-SEM 1.2.1.3 Reaction Times File\n"
+            "cat kat 42 NAMED CORRECT (~3ms) hf regular\n"
+            "cat kat 42 NAMED CORRECT\n"
+            "cat WORD kat PWORD 42 NAMED CORRECT kat 3 3 0 lf\n");
+}
+
+TEST(RTWriter, CommentsAndSteppingLabels) {
+  TempDirectory dir;
+  RTWriter rt(dir.file("x"), ".RT", "", true, "x");
+  rt.setSteppingHeader("LetterNoise GPCOnset ");
+  rt.writeSteppingLabel("0.01 20");
+  rt.writeComment("Parameter LetterNoise set to 0.02");
+  rt.writeResult(catNamed(), false);
+  rt.writeSteppingLabel("0.02 20");
+  rt.close();
+  EXPECT_EQ(readFile(dir.file("x.RT")),
+            "; VELM-SEM 1.2.1.3 Reaction Times File\n"
+            "; Results for batch \"x\"\n"
+            "; LetterNoise GPCOnset \n; 0.01 20\n"
+            "; Parameter LetterNoise set to 0.02\n"
+            "cat kat 42 NAMED CORRECT\n"
+            "; LetterNoise GPCOnset \n; 0.02 20\n");
+}
+
+TEST(RTWriter, RefusesADirectoryItCannotWriteIn) {
+  TempDirectory dir;
+  std::string base = dir.file("missing/cat");
+  try {
+    RTWriter rt(base, ".RT", "", false, "");
+    FAIL() << "created " << rt.path();
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), ("Cannot create RT file " + base + ".RT").c_str());
+  }
+}
+
+}  // namespace
+}  // namespace velm
