@@ -1,0 +1,178 @@
+// The default English language as the real loaders read it: alphabets,
+// defaults, both lexicons and the semantic network, and the rules its
+// builder promises (limits, phoneme set, homograph lines, no proper names,
+// at most ten links per unit).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "language/language.h"
+#include "network/lexicon.h"
+#include "parameters/parameters.h"
+
+namespace velm {
+namespace {
+
+const std::string kDirectory = std::string(SOURCE_DIR) + "/Languages/english-sem-1.1.7.1";
+
+struct VocabularyLine {
+  std::string spelling, pronunciation, flags;
+  double frequency;
+};
+
+// The data lines of the vocabulary file, read independently of the loader.
+std::vector<VocabularyLine> readVocabulary() {
+  std::ifstream in(kDirectory + "/vocabulary");
+  std::vector<VocabularyLine> lines;
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream fields(text);
+    VocabularyLine line;
+    fields >> line.spelling >> line.pronunciation >> line.flags >> line.frequency;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class EnglishLanguageTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    language_ = new Language(kDirectory);
+    skipped_ = language_->loadLexicons(orthographic_, phonological_, false, 8, 8);
+  }
+  static void TearDownTestSuite() {
+    orthographic_.reset();
+    phonological_.reset();
+    delete language_;
+  }
+  static Language* language_;
+  static std::unique_ptr<Lexicon> orthographic_, phonological_;
+  static unsigned skipped_;
+};
+Language* EnglishLanguageTest::language_ = nullptr;
+std::unique_ptr<Lexicon> EnglishLanguageTest::orthographic_;
+std::unique_ptr<Lexicon> EnglishLanguageTest::phonological_;
+unsigned EnglishLanguageTest::skipped_ = 0;
+
+TEST_F(EnglishLanguageTest, PropertiesAndPositions) {
+  EXPECT_EQ(language_->property("name"), "english-sem");
+  EXPECT_EQ(language_->property("version"), "1.1.7.1");
+  EXPECT_NE(language_->property("releasedate"), "Unknown");
+  EXPECT_NE(language_->property("creator"), "Unknown");
+  EXPECT_NE(language_->property("status"), "Unknown");
+  EXPECT_EQ(language_->defaultOrthographicAnalysisUnits(), 8);
+  EXPECT_EQ(language_->defaultPhonemeUnits(), 8);
+}
+
+TEST_F(EnglishLanguageTest, LettersAreAToZWithDistinctSegmentFeatures) {
+  EXPECT_EQ(language_->letters(), "+abcdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(language_->layerLetterCount(), 27);
+  EXPECT_EQ(language_->vowelLetters(), "aeiou");
+  EXPECT_EQ(language_->featureCount(), 14);
+  std::set<std::string> vectors;
+  for (int i = 0; i < language_->letterCount(); ++i) {
+    std::string vector(language_->featureCount(), '0');
+    for (int f = 0; f < language_->featureCount(); ++f)
+      if (language_->featureValue(i, f)) vector[f] = '1';
+    EXPECT_EQ(i == 0, vector == std::string(14, '0')) << language_->letter(i);
+    vectors.insert(vector);
+  }
+  EXPECT_EQ(vectors.size(), 27u);
+  EXPECT_EQ(language_->adapt("CAT"), "cat");
+}
+
+TEST_F(EnglishLanguageTest, FortyPhonemesSixteenVowels) {
+  EXPECT_EQ(language_->phonemeCount(), 41);
+  EXPECT_EQ(language_->vowelPhonemes(), "iIeE@acoUu^xRYWO");
+}
+
+TEST_F(EnglishLanguageTest, EveryParameterHasAValidDefault) {
+  for (int number = 0; number < 63; ++number) {
+    const char* name = Parameters::name(number);
+    EXPECT_EQ(Parameters::check(number, language_->defaultParameterValue(name)), ParameterCheck::Valid)
+        << name;
+  }
+  EXPECT_FLOAT_EQ(language_->defaultParameterValue("ActivationRate"), 0.2f);
+  EXPECT_FLOAT_EQ(language_->defaultParameterValue("GPCOnset"), 26.0f);
+}
+
+TEST_F(EnglishLanguageTest, LexiconCountsAndNothingSkipped) {
+  EXPECT_EQ(skipped_, 0u);  // no word over 8 letters or 7 phonemes
+  EXPECT_EQ(orthographic_->count(), 6847);
+  EXPECT_EQ(phonological_->count(), 6153);
+  EXPECT_EQ(language_->semanticUnitCount(), 6353);
+  EXPECT_EQ(language_->semanticLinkCount(), 22596u);
+}
+
+TEST_F(EnglishLanguageTest, SeparateHomophonesGiveOnePhonologicalEntryPerLine) {
+  Language language(kDirectory);
+  std::unique_ptr<Lexicon> orthographic, phonological;
+  language.loadLexicons(orthographic, phonological, true, 8, 8);
+  EXPECT_EQ(phonological->count(), static_cast<int>(readVocabulary().size()));
+}
+
+TEST_F(EnglishLanguageTest, PronunciationsUseTheLanguagesPhonemesWithOneVowel) {
+  for (const VocabularyLine& line : readVocabulary()) {
+    int vowels = 0;
+    for (char c : line.pronunciation) {
+      EXPECT_GT(language_->phonemeIndex(c), 0) << line.spelling;
+      vowels += language_->isVowelPhoneme(c);
+    }
+    EXPECT_EQ(vowels, 1) << line.spelling;
+    EXPECT_LE(line.spelling.size(), 8u);
+    EXPECT_LE(line.pronunciation.size(), 7u);
+  }
+}
+
+TEST_F(EnglishLanguageTest, HomographLinesSplitTheWordsFrequencyEvenly) {
+  std::map<std::string, std::vector<VocabularyLine>> bySpelling;
+  for (const VocabularyLine& line : readVocabulary()) bySpelling[line.spelling].push_back(line);
+  int homographs = 0;
+  for (const auto& [spelling, lines] : bySpelling) {
+    if (lines.size() < 2) continue;
+    ++homographs;
+    ASSERT_EQ(lines.size(), 2u) << spelling;
+    EXPECT_NE(lines[0].pronunciation, lines[1].pronunciation) << spelling;
+    EXPECT_NEAR(lines[0].frequency, lines[1].frequency, 0.011) << spelling;
+  }
+  EXPECT_EQ(homographs, 17);
+  // One orthographic entry for "read", two semantic units.
+  EXPECT_GE(orthographic_->find("read"), 0);
+  int readUnits = 0;
+  for (int u = 0; u < language_->semanticUnitCount(); ++u)
+    readUnits += language_->semanticUnitName(u).rfind("read-", 0) == 0;
+  EXPECT_EQ(readUnits, 2);
+}
+
+TEST_F(EnglishLanguageTest, NoProperNamesLetterNamesOrAbbreviations) {
+  for (const char* word : {"john", "mary", "paul", "george", "james", "steve", "jake", "london",
+                           "texas", "france", "york", "b", "x", "mr", "st", "don"})
+    EXPECT_EQ(orthographic_->find(word), -1) << word;
+  for (const char* word : {"a", "i", "cat", "the", "read", "yeah", "bill", "rose"})
+    EXPECT_GE(orthographic_->find(word), 0) << word;
+}
+
+TEST_F(EnglishLanguageTest, LinksAreBoundedAndWellFormed) {
+  std::vector<int> out(language_->semanticUnitCount()), in(language_->semanticUnitCount());
+  for (const SemanticLink& link : language_->semanticLinks()) {
+    EXPECT_NE(link.from, link.to);
+    EXPECT_GE(link.strength, -1.0f);
+    EXPECT_LE(link.strength, 1.0f);
+    ++out[link.from];
+    ++in[link.to];
+  }
+  for (int u = 0; u < language_->semanticUnitCount(); ++u) {
+    EXPECT_LE(out[u], 10) << language_->semanticUnitName(u);
+    EXPECT_LE(in[u], 10) << language_->semanticUnitName(u);
+    EXPECT_GE(language_->semanticOrthographicEntry(u), 0) << language_->semanticUnitName(u);
+  }
+}
+
+}  // namespace
+}  // namespace velm
