@@ -14,11 +14,42 @@ bool readCycle(std::string_view digits, int32_t& cycle) {
   return error == std::errc() && end == digits.data() + digits.size();
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The quick path for the numbers velm writes ("%f", six decimals): a number
+// of at most 15 digits, read as an integer and divided by a power of ten.
+// Both operands are exact doubles, so the quotient is the correctly rounded
+// value, the one from_chars gives. Returns false for longer numbers.
+bool readShortDecimal(std::string_view number, double& value) {
+  std::size_t at = 0;
+  bool negative = number[0] == '-';
+  if (negative || number[0] == '+') ++at;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fractionDigits = 0;
+  bool inFraction = false;
+  for (; at < number.size(); ++at) {
+    if (number[at] == '.') {
+      inFraction = true;
+      continue;
+    }
+    if (++digits > 15) return false;
+    mantissa = mantissa * 10 + static_cast<uint64_t>(number[at] - '0');
+    fractionDigits += inFraction;
+  }
+  value = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+  if (negative) value = -value;
+  return true;
+}
+
 // A number of the form [-+]?\d*\.?\d+ as a double. A value too large for a
 // double cannot come from velm; such a line is treated as one that does not
 // match. A value too small for one (only zeros before the point, hundreds
 // after it) reads as 0.
 bool readValue(std::string_view number, double& value) {
+  if (readShortDecimal(number, value)) return true;
   if (!number.empty() && number[0] == '+') number.remove_prefix(1);  // from_chars takes no plus
   const char* last = number.data() + number.size();
   auto [end, error] = std::from_chars(number.data(), last, value);
@@ -43,8 +74,7 @@ bool DecisionProcedure::accept(const LineMatch& match) {
     case LineKind::Feature:
       return readCycle(match.cycle, cycle) && featureLine(cycle, match.text[0]);
     case LineKind::Entry:
-      return readCycle(match.cycle, cycle) && readValue(match.value, value) &&
-             entryLine(cycle, value, match.text);
+      return readValue(match.value, value) && entryLine(match.cycle, value, match.text);
     case LineKind::Total:
       return readCycle(match.cycle, cycle) && readValue(match.value, value) &&
              totalLine(cycle, value);
@@ -68,10 +98,15 @@ bool DecisionProcedure::featureLine(int32_t cycle, char letter) {
   return false;
 }
 
-bool DecisionProcedure::entryLine(int32_t cycle, double activation, std::string_view spelling) {
+// Most entry lines are below the criterion, so the cycle is read only for
+// one that decides.
+bool DecisionProcedure::entryLine(std::string_view cycleDigits, double activation,
+                                  std::string_view spelling) {
   if (!(activation >= options_.entryCriterion)) return false;
   if (options_.pedantic && spelling != orthographyWithoutBlanks()) return false;
-  return decide(Verdict::Yes, DecisionReason::EntryCriterion, cycle);
+  int32_t cycle = 0;
+  return readCycle(cycleDigits, cycle) &&
+         decide(Verdict::Yes, DecisionReason::EntryCriterion, cycle);
 }
 
 bool DecisionProcedure::totalLine(int32_t cycle, double total) {

@@ -29,7 +29,7 @@ class DecisionProcedure {
 
  private:
   bool featureLine(int32_t cycle, char letter);
-  bool entryLine(int32_t cycle, double activation, std::string_view spelling);
+  bool entryLine(std::string_view cycleDigits, double activation, std::string_view spelling);
   bool totalLine(int32_t cycle, double total);
   bool decide(Verdict verdict, DecisionReason reason, int32_t cycle);
   std::string_view orthographyWithoutBlanks() const;

@@ -1,131 +1,137 @@
 #include "lexdecision/line_patterns.h"
 
+#include <cstring>
+
 namespace velmld {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Character classes as function objects, so that the scanner's loops inline them.
+struct Digit {
+  bool operator()(char c) const { return c >= '0' && c <= '9'; }
+};
+struct Space {
+  bool operator()(char c) const { return c == ' ' || (c >= '\t' && c <= '\r'); }
+};
+struct NotSpace {
+  bool operator()(char c) const { return !Space()(c); }
+};
+struct Bit {
+  bool operator()(char c) const { return c == '0' || c == '1'; }
+};
+struct Blank {
+  bool operator()(char c) const { return c == ' '; }
+};
 
 // A cursor over one line. Every step either advances past what it accepts
 // and returns true, or returns false; a false step ends the match.
 class Scanner {
  public:
-  explicit Scanner(std::string_view line) : line_(line) {}
+  explicit Scanner(std::string_view line) : at_(line.data()), end_(line.data() + line.size()) {}
 
-  bool literal(std::string_view text) {
-    if (line_.substr(at_, text.size()) != text) return false;
-    at_ += text.size();
+  // The next character, or '\0' at the end of the line.
+  char peek() const { return at_ < end_ ? *at_ : '\0'; }
+
+  template <std::size_t N>
+  bool literal(const char (&text)[N]) {
+    constexpr std::size_t size = N - 1;  // without the terminating null
+    if (static_cast<std::size_t>(end_ - at_) < size || std::memcmp(at_, text, size) != 0) {
+      return false;
+    }
+    at_ += size;
     return true;
   }
 
-  // One or more characters for which accept holds; the run goes to group.
-  template <typename Predicate>
-  bool run(Predicate accept, std::string_view& group) {
-    std::size_t start = at_;
-    while (at_ < line_.size() && accept(line_[at_])) ++at_;
-    group = line_.substr(start, at_ - start);
+  // One or more characters of the class; the run goes to group.
+  template <typename Class>
+  bool run(Class accept, std::string_view& group) {
+    const char* start = at_;
+    while (at_ < end_ && accept(*at_)) ++at_;
+    group = std::string_view(start, at_ - start);
     return at_ > start;
   }
 
-  bool digits(std::string_view& group) { return run(isDigit, group); }
-
-  // [-+]?\d*\.?\d+ followed by what stops(c) accepts or by the end of the
-  // line. No character of the number is accepted by stops, so the number is
-  // exactly the text before the first such character.
-  template <typename Predicate>
-  bool number(Predicate stops, std::string_view& group) {
-    std::size_t start = at_;
-    while (at_ < line_.size() && !stops(line_[at_])) ++at_;
-    group = line_.substr(start, at_ - start);
-    return isNumber(group);
+  // [-+]?\d*\.?\d+ followed by a character of the class stops or by the end
+  // of the line. The number is read as far as it goes: a shorter one would be
+  // followed by a digit or a point, which stops never contains.
+  template <typename Class>
+  bool number(Class stops, std::string_view& group) {
+    const char* start = at_;
+    if (at_ < end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+    const char* digits = at_;
+    while (at_ < end_ && Digit()(*at_)) ++at_;
+    if (at_ < end_ && *at_ == '.') {
+      digits = ++at_;
+      while (at_ < end_ && Digit()(*at_)) ++at_;
+    }
+    group = std::string_view(start, at_ - start);
+    return at_ > digits && (at_ == end_ || stops(*at_));
   }
 
   // \s*$
   bool onlySpaceToEnd() {
-    for (; at_ < line_.size(); ++at_) {
-      if (!isSpace(line_[at_])) return false;
+    for (; at_ < end_; ++at_) {
+      if (!Space()(*at_)) return false;
     }
     return true;
   }
 
  private:
-  // The whole text is [-+]?\d*\.?\d+: optional sign, then digits with at least
-  // one digit after an optional point.
-  static bool isNumber(std::string_view text) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digitsBefore = 0;
-    while (i < text.size() && isDigit(text[i])) ++i, ++digitsBefore;
-    if (i == text.size()) return digitsBefore > 0;
-    if (text[i] != '.') return false;
-    ++i;
-    std::size_t digitsAfter = 0;
-    while (i < text.size() && isDigit(text[i])) ++i, ++digitsAfter;
-    return i == text.size() && digitsAfter > 0;
-  }
-
-  std::string_view line_;
-  std::size_t at_ = 0;
+  const char* at_;
+  const char* end_;
 };
 
-bool isBit(char c) { return c == '0' || c == '1'; }
-bool isNotSpace(char c) { return !isSpace(c); }
-bool isBlank(char c) { return c == ' '; }
-
-// Each returns true and fills match (kind included) when the line is of its
-// kind; otherwise returns false and leaves match unspecified.
-bool matchFeatureLine(std::string_view line, LineMatch& match) {
-  Scanner scan(line);
+// After "Cycle(\d+) ": VF\d+ [01]+ (\S)\s*
+bool matchFeatureRest(Scanner& scan, LineMatch& match) {
   std::string_view ignored;
-  if (!(scan.literal("Cycle") && scan.digits(match.cycle) && scan.literal(" VF") &&
-        scan.digits(ignored) && scan.literal(" ") && scan.run(isBit, ignored) &&
-        scan.literal(" "))) {
-    return false;
-  }
-  // (\S) is exactly one character: a second one is not \s.
   std::string_view letter;
-  if (!scan.run(isNotSpace, letter) || letter.size() != 1) return false;
-  if (!scan.onlySpaceToEnd()) return false;
+  if (!(scan.literal("VF") && scan.run(Digit(), ignored) && scan.literal(" ") &&
+        scan.run(Bit(), ignored) && scan.literal(" ") && scan.run(NotSpace(), letter) &&
+        letter.size() == 1 && scan.onlySpaceToEnd())) {
+    return false;  // (\S) is one character: a second one would have to be \s
+  }
   match.kind = LineKind::Feature;
   match.text = letter;
-  match.value = {};
   return true;
 }
 
-bool matchEntryLine(std::string_view line, LineMatch& match) {
-  Scanner scan(line);
-  if (!(scan.literal("Cycle") && scan.digits(match.cycle) && scan.literal(" Orth ") &&
-        scan.number(isBlank, match.value) && scan.literal(" ") &&
-        scan.run(isNotSpace, match.text) && scan.onlySpaceToEnd())) {
+// After "Cycle(\d+) ": Orth ([-+]?\d*\.?\d+) (\S+)\s*
+bool matchEntryRest(Scanner& scan, LineMatch& match) {
+  if (!(scan.literal("Orth ") && scan.number(Blank(), match.value) && scan.literal(" ") &&
+        scan.run(NotSpace(), match.text) && scan.onlySpaceToEnd())) {
     return false;
   }
   match.kind = LineKind::Entry;
   return true;
 }
 
+// TO Cycle(\d+) ([-+]?\d*\.?\d+)\s*
 bool matchTotalLine(std::string_view line, LineMatch& match) {
   Scanner scan(line);
-  if (!(scan.literal("TO Cycle") && scan.digits(match.cycle) && scan.literal(" ") &&
-        scan.number(isSpace, match.value) && scan.onlySpaceToEnd())) {
+  if (!(scan.literal("TO Cycle") && scan.run(Digit(), match.cycle) && scan.literal(" ") &&
+        scan.number(Space(), match.value) && scan.onlySpaceToEnd())) {
     return false;
   }
   match.kind = LineKind::Total;
-  match.text = {};
   return true;
 }
 
 }  // namespace
 
+// The feature and entry patterns share the prefix "Cycle(\d+) " and differ
+// in the next character, so the prefix is read once; they and the total
+// pattern exclude one another, so the order of the tries does not matter.
 LineMatch matchLine(std::string_view line) {
   LineMatch match;
-  // The first byte rules out all but one family, which keeps skipped lines cheap.
-  if (!line.empty() && line[0] == 'C') {
-    if (matchFeatureLine(line, match) || matchEntryLine(line, match)) return match;
-  } else if (!line.empty() && line[0] == 'T') {
-    if (matchTotalLine(line, match)) return match;
+  bool matched = false;
+  if (!line.empty() && line[0] == 'T') {
+    matched = matchTotalLine(line, match);
+  } else {
+    Scanner scan(line);
+    matched = scan.literal("Cycle") && scan.run(Digit(), match.cycle) && scan.literal(" ") &&
+              (scan.peek() == 'V' ? matchFeatureRest(scan, match) : matchEntryRest(scan, match));
   }
-  return LineMatch{};
+  return matched ? match : LineMatch{};
 }
 
 }  // namespace velmld
