@@ -1,54 +1,26 @@
 #include "results/statistics_collector.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <iostream>
 
 #include "common/error.h"
 #include "common/format.h"
+#include "common/version.h"
+#include "driver/output_files.h"
 #include "results/statistics_tables.h"
 
 namespace velm {
-
-namespace {
-
-// Creates the first of base.stats, base-1.stats, base-2.stats ... that does
-// not exist yet. The exclusive create makes the choice safe when several runs
-// write into one directory at the same moment.
-std::FILE* createStatsFile(const std::string& base, std::string& path) {
-  for (int number = 0;; ++number) {
-    path = number == 0 ? base + ".stats" : base + formatMessage("-%d", number) + ".stats";
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-      std::FILE* file = ::fdopen(fd, "w");
-      if (file == nullptr) ::close(fd);
-      return file;
-    }
-    if (errno != EEXIST) return nullptr;
-  }
-}
-
-}  // namespace
 
 StatisticsCollector::StatisticsCollector(std::ostream& console) : console_(console) {}
 
 StatisticsCollector::StatisticsCollector() : StatisticsCollector(std::cout) {}
 
-StatisticsCollector::~StatisticsCollector() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
 std::string StatisticsCollector::openFile(const std::string& base,
                                           const std::string& languageBlock) {
   std::string path;
-  std::FILE* file = createStatsFile(base, path);
-  if (file == nullptr) throw Error("Cannot create STATS file " + path);
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = file;
-  std::fprintf(file_, "; VELM-SEM %d.%d%s Result Statistics File\n", 1, 2, ".1.3");
-  std::fputs(languageBlock.c_str(), file_);
+  int fd = createUniqueFile(base, ".stats", false, path);
+  if (fd < 0) throw Error("Cannot create STATS file " + path);
+  file_ = OutputFile(fd, path);
+  file_.write("; " + versionName() + " Result Statistics File\n" + languageBlock);
   return path;
 }
 
@@ -109,11 +81,8 @@ std::string StatisticsCollector::overallText(bool extended) const {
 }
 
 void StatisticsCollector::write(const std::string& text) {
-  if (file_ != nullptr) {
-    std::fputs(text.c_str(), file_);
-    std::fflush(file_);
-  }
   console_ << text << std::flush;
+  if (file_.isOpen()) file_.write(text);
 }
 
 }  // namespace velm

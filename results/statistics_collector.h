@@ -5,16 +5,17 @@
 // one stimulus hands it each result; the batch interpreter gives it the
 // category labels of a batch line before the line's stimulus runs; parameter
 // stepping starts a fresh set of tallies per repetition. Destruction closes
-// the file. Write errors are ignored.
+// the file. A failed write to the file raises WriteError, so a full disk
+// ends the run instead of losing the statistics unnoticed.
 #ifndef VELM_RESULTS_STATISTICS_COLLECTOR_H_
 #define VELM_RESULTS_STATISTICS_COLLECTOR_H_
 
-#include <cstdio>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "results/output_file.h"
 #include "results/statistics_tally.h"
 
 namespace velm {
@@ -25,16 +26,18 @@ class StatisticsCollector {
   // and to the file once it is open.
   explicit StatisticsCollector(std::ostream& console);
   StatisticsCollector();
-  ~StatisticsCollector();
   StatisticsCollector(const StatisticsCollector&) = delete;
   StatisticsCollector& operator=(const StatisticsCollector&) = delete;
 
-  // Creates base + ".stats" (base + "-1.stats", "-2" ... when taken; never an
-  // existing file) and writes its header line, then `languageBlock` (the
-  // language information block with every line prefixed "; ", or empty).
-  // Raises "Cannot create STATS file <path>". Returns the path.
+  // Creates the first free name of base + ".stats", base + "-1.stats" ...
+  // (claimed atomically, so runs side by side never share a file) and
+  // writes its header line, then `languageBlock` (the language information
+  // block with every line prefixed "; ", or empty). Raises "Cannot create
+  // STATS file <path>". Returns the path.
   std::string openFile(const std::string& base, const std::string& languageBlock);
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_.isOpen(); }
+  // Closes the file; raises WriteError when the system reports a failure.
+  void close() { file_.close(); }
 
   // One finished stimulus. Also files the result under the pending category
   // labels (and their combination when there are two or more), then forgets
@@ -67,7 +70,7 @@ class StatisticsCollector {
   void write(const std::string& text);
 
   std::ostream& console_;
-  std::FILE* file_ = nullptr;
+  OutputFile file_;
   ResultTally current_;
   ResultTally overall_;
   ResultTally heterophonicWords_;
