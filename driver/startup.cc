@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 
 #include "common/stopwatch.h"
 #include "common/version.h"
@@ -11,6 +12,7 @@
 #include "driver/option_parser.h"
 #include "driver/program_end.h"
 #include "driver/run.h"
+#include "gpc/rule_utilities.h"
 #include "language/find_language.h"
 
 namespace velm {
@@ -50,10 +52,34 @@ void findLanguageDirectory(Run& run) {
   run.languageDirectory = findLanguage(run.options.languageName, run.options.quiet);
 }
 
-// Step 7: in a rule utility mode (isRuleUtility) the utility runs here on
-// the language directory and the WORD, and the program ends without a
-// network.
-void runRuleUtility(Run&) {}
+// Step 7: in a rule utility mode the utility runs here on the language
+// directory and the WORD, and the program ends without building a network.
+void runRuleUtility(Run& run) {
+  const std::string& directory = run.languageDirectory;
+  const std::string& word = run.options.input;
+  switch (run.options.runMode) {
+    case RunMode::Single:
+    case RunMode::Batch:
+      return;
+    case RunMode::Reg:
+      runReg(directory, word, std::cin, std::cout);
+      break;
+    case RunMode::RegList:
+      runRegList(directory, std::cout);
+      break;
+    case RunMode::IrregList:
+      runIrregList(directory, std::cout);
+      break;
+    case RunMode::RegCheck:
+      runRegCheck(directory, std::cout);
+      break;
+    case RunMode::Whammies:
+      runWhammies(directory, word, std::cin, std::cout);
+      break;
+  }
+  std::cout.flush();
+  throw ProgramEnd(EXIT_SUCCESS);
+}
 
 // Step 8.
 void loadLanguage(Run&) {}

@@ -4,6 +4,7 @@
 // tester's own ~/.velmdefaults plays no part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -132,6 +133,21 @@ TEST_F(VelmProgram, ReportsAFaultyDefaultsFileWithoutSayingItWasParsed) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err, errorReport("option -x requires an argument"));
+}
+
+// The rule utilities take over after the language search and end the run.
+TEST_F(VelmProgram, HandsRuleUtilityModesToTheirUtility) {
+  testing::ProgramSettings inTestData{std::string(TEST_DATA_DIR), home_.path(), "cat\n# note\ntab\n"};
+  ProgramOutcome regcheck = testing::runProgram(kBinary, {"-q", "-l", "tiny", "--regcheck"}, inTestData);
+  EXPECT_EQ(regcheck.status, 0);
+  EXPECT_EQ(regcheck.out, "regcheck is not yet implemented.\n");
+  EXPECT_EQ(regcheck.err, "");
+
+  ProgramOutcome reg = testing::runProgram(kBinary, {"-q", "-l", "tiny", "--reg"}, inTestData);
+  EXPECT_EQ(reg.status, 0);
+  EXPECT_EQ(reg.err, "");
+  ASSERT_EQ(std::count(reg.out.begin(), reg.out.end(), '\n'), 2) << reg.out;
+  EXPECT_EQ(reg.out.rfind("cat", 0), 0u) << reg.out;
 }
 
 }  // namespace
