@@ -39,7 +39,9 @@ class Model {
   // `separateHomophones` gives one phonological entry per spelling and
   // pronunciation instead of one per pronunciation. Parameters start at the
   // language's defaults.
-  Model(const Language& language, bool separateHomophones, int letterPositions,
+  // `language` receives its semantic units and links while the lexicons are
+  // loaded; afterwards the Model only reads it.
+  Model(Language& language, bool separateHomophones, int letterPositions,
         int phonemePositions);
   ~Model();
 
@@ -135,6 +137,8 @@ class Model {
   friend void runReferenceCycle(Model& model);
 
   float p(param::Number number) const { return parameters_[number]; }
+  // An integer parameter (a cycle number) as an int.
+  int integerParameter(param::Number number) const;
 
   // Steps of runCycle, in the order it runs them.
   void testGPCOnset();
@@ -150,7 +154,7 @@ class Model {
   void compareWithTarget();
 
   void refreshFeatureSums();
-  void computeRulePronunciation();
+  void lookUpStimulusEntry();
   void compareWithRulePronunciation();
   void compareWithWordPronunciations(int entry);
 
@@ -181,6 +185,8 @@ class Model {
   // The orthographic entry of the stimulus, or -1: looked up once per
   // stimulus instead of once per cycle.
   int stimulusEntry_ = -1;
+  // The noise the GPC route adds to its output activations.
+  NoiseSource gpcNoise_;
   // Phoneme index of every character, -1 for a non-phoneme: the GPC
   // contribution looks its output characters up here.
   std::vector<int> phonemeIndexOf_;

@@ -1,0 +1,140 @@
+// The Model's construction, parameters, stimulus, reset and semantic target.
+#include "network/model.h"
+
+#include <algorithm>
+
+#include "common/error.h"
+#include "common/format.h"
+#include "language/language.h"
+#include "network/gaussian_noise.h"
+
+namespace velm {
+
+Model::Model(Language& language, bool separateHomophones, int letterPositions,
+             int phonemePositions)
+    : language_(language), separateHomophones_(separateHomophones), gpcNoise_(gaussianNoise) {
+  loadDefaultParameters();
+  if (letterPositions == 0) letterPositions = language.defaultOrthographicAnalysisUnits();
+  if (phonemePositions == 0) phonemePositions = language.defaultPhonemeUnits();
+  // The lexicon reader refuses these too, but only after the layers would
+  // have been sized by them.
+  if (letterPositions < 1 || phonemePositions < 1)
+    throw Error(
+        "the number of units in the orthographic analysis and phoneme layers must be at least 1");
+  features_ = std::make_unique<FeatureLayer>(letterPositions, language.featureCount());
+  letters_ = std::make_unique<PositionalLayer>(letterPositions, language.layerLetterCount());
+  skippedEntries_ = language.loadLexicons(orthography_, phonology_, separateHomophones,
+                                          letterPositions, phonemePositions);
+  gpcRoute_ = std::make_unique<GPCRoute>(language, language.directory());
+  phonemes_ = std::make_unique<PositionalLayer>(phonemePositions, language.phonemeCount());
+  if (language.semanticUnitCount() >= 1)
+    semantics_ = std::make_unique<SemanticLayer>(language.semanticUnitCount());
+
+  tables_.build(*orthography_, letterPositions, language.layerLetterCount(), *phonology_,
+                phonemePositions, language.phonemeCount());
+  phonemeIndexOf_.assign(256, -1);
+  for (int u = language.phonemeCount() - 1; u >= 0; --u)
+    phonemeIndexOf_[static_cast<unsigned char>(language.phoneme(u))] = u;
+  featureSums_.assign(static_cast<size_t>(letterPositions) * language.layerLetterCount(), 0.0f);
+  linkExcitation_.assign(semanticUnitCount(), 0.0f);
+  linkActivation_.assign(semanticUnitCount(), 0.0f);
+  reachedByLink_.assign(semanticUnitCount(), 0);
+  for (const SemanticLink& link : language.semanticLinks()) reachedByLink_[link.to] = 1;
+
+  // Room for every text a cycle writes, so that cycles allocate nothing.
+  size_t longestPronunciation = 0;
+  for (int q = 0; q < phonology_->count(); ++q)
+    longestPronunciation = std::max(longestPronunciation, phonology_->spelling(q).size());
+  outputPronunciation_.reserve(phonemePositions);
+  targetPronunciation_.reserve(std::max<size_t>(longestPronunciation, phonemePositions));
+  lookUpStimulusEntry();
+}
+
+Model::~Model() = default;
+
+// --- Parameters ---
+
+void Model::loadDefaultParameters() {
+  for (int n = 0; n < kNumParameters; ++n)
+    parameters_[n] = language_.defaultParameterValue(Parameters::name(n));
+}
+
+void Model::setParameter(std::string_view name, float value) {
+  setParameterValue(Parameters::require(name), value);
+}
+
+void Model::setParameterValue(int number, float value) {
+  if (Parameters::check(number, value) != ParameterCheck::Valid)
+    throw Error("attempt to use illegal parameter value");
+  parameters_[number] = value;
+}
+
+float Model::parameterValue(std::string_view name) const {
+  return parameters_[Parameters::require(name)];
+}
+
+float Model::languageDefault(std::string_view name) const {
+  return language_.defaultParameterValue(name);
+}
+
+// --- Stimulus, reset, semantic target ---
+
+std::string Model::prepareStimulus(std::string_view text) const {
+  std::string adapted = language_.adapt(text);
+  for (char c : adapted) {
+    if (language_.letterIndex(c) < 0)
+      throw Error(formatMessage("illegal character '%c' encountered in input '%.*s'", c,
+                                static_cast<int>(text.size()), text.data()));
+  }
+  return adapted;
+}
+
+void Model::setStimulus(std::string_view text) {
+  stimulus_ = language_.adapt(text);
+  lookUpStimulusEntry();
+  featureSumsValid_ = false;
+  features_->setInput(stimulus_, language_);
+  cycleCount_ = 0;
+  gpcRoute_->translateString(stimulus_);
+  rulePronunciation_ = gpcRoute_->output();
+  // The nonword target is the rule pronunciation; make room for it now.
+  targetPronunciation_.reserve(rulePronunciation_.size());
+  gpcStarted_ = false;
+  gpcLetterCount_ = 0;
+  gpcRoute_->reset();
+}
+
+void Model::reset() {
+  features_->reset();
+  letters_->reset();
+  orthography_->reset();
+  phonology_->reset();
+  phonemes_->reset();
+  gpcRoute_->reset();
+  if (semantics_) semantics_->reset();
+  featureSumsValid_ = false;
+  stimulus_.clear();
+  rulePronunciation_.clear();
+  outputPronunciation_.clear();
+  targetPronunciation_.clear();
+  correct_ = false;
+  matchCount_ = 0;
+  mismatchCount_ = 0;
+  cycleCount_ = 0;
+  gpcStarted_ = false;
+  gpcLetterCount_ = 0;
+  semanticTarget_ = -1;
+  lookUpStimulusEntry();
+}
+
+void Model::setSemanticTarget(int unit) {
+  if (!semantics_)
+    throw Error("cannot set semantics excitation target, the Semantics layer is not defined");
+  if (unit < -1 || unit >= semanticUnitCount())
+    throw Error(formatMessage("Semantics unit %d does not exist", unit));
+  semanticTarget_ = unit;
+}
+
+void Model::lookUpStimulusEntry() { stimulusEntry_ = orthography_->find(stimulus_); }
+
+}  // namespace velm

@@ -1,0 +1,21 @@
+// runReferenceCycle: the processing cycle transcribed term by term from its
+// equations, with plain loops over the layers and no tables. It gives the same
+// activations as Model::runCycle, bit for bit, given the same random draws;
+// the tests and the cycle benchmark hold the optimised cycle against it.
+#ifndef VELM_NETWORK_REFERENCE_CYCLE_H_
+#define VELM_NETWORK_REFERENCE_CYCLE_H_
+
+namespace velm {
+
+class Model;
+
+// One processing cycle of `model`. The net inputs of the letters, both
+// lexicons, the phonemes (the GPC route's contribution included) and the
+// semantic units are computed here; the GPC onset and route step, the
+// updates, the output pronunciation and the target comparison are the
+// Model's own.
+void runReferenceCycle(Model& model);
+
+}  // namespace velm
+
+#endif  // VELM_NETWORK_REFERENCE_CYCLE_H_
