@@ -56,11 +56,7 @@ void PositionalLayer::update(float rate, float noise, float decay, float thresho
       if (decayFlags_[p] && decay != 0.0f) a = a * (1.0f - decay);
       activation_[i] = a;
       net_[i] = 0.0f;
-      totalActivation_ += a;
-      if (a >= threshold) {
-        totalAboveThreshold_ += a;
-        positionSums_[p] += a;
-      }
+      addToSums(p, a, threshold);
       if (!decayFlags_[p] && a >= decayTrigger) decayFlags_[p] = 1;
     }
   }
@@ -75,12 +71,16 @@ void PositionalLayer::decayOnly(float decay, float threshold) {
       size_t i = at(p, u);
       float a = decayed(activation_[i], decay);
       activation_[i] = a;
-      totalActivation_ += a;
-      if (a >= threshold) {
-        totalAboveThreshold_ += a;
-        positionSums_[p] += a;
-      }
+      addToSums(p, a, threshold);
     }
+  }
+}
+
+void PositionalLayer::addToSums(int p, float a, float threshold) {
+  totalActivation_ += a;
+  if (a >= threshold) {
+    totalAboveThreshold_ += a;
+    positionSums_[p] += a;
   }
 }
 

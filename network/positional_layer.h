@@ -53,6 +53,8 @@ class PositionalLayer {
 
  private:
   size_t at(int p, int u) const { return static_cast<size_t>(p) * units_ + u; }
+  // Adds `a` to the totals and, at or above `threshold`, to position p's sum.
+  void addToSums(int p, float a, float threshold);
 
   int positions_;
   int units_;
