@@ -63,14 +63,13 @@ TEST(RTWriter, BatchHeaderNamesTheBatchAndNumbersLaterFiles) {
 }
 
 TEST(RTWriter, ResultLinesPlainAndExtended) {
-  StimulusResult wrongLowac;
-  wrongLowac.stimulus = "blik";
-  wrongLowac.pronunciation = "bl";
-  wrongLowac.cycles = 1000;
-  wrongLowac.target = "blIk";
-  wrongLowac.matching = 2;
-  wrongLowac.targetLength = 4;
-  wrongLowac.mismatching = 1;
+  StimulusResult wrongLowac{.stimulus = "blik",
+                            .pronunciation = "bl",
+                            .cycles = 1000,
+                            .target = "blIk",
+                            .matching = 2,
+                            .targetLength = 4,
+                            .mismatching = 1};
   StimulusResult heterophonic = catNamed();
   heterophonic.isHeterophonic = true;
   StimulusResult nonwordAsWord = wrongLowac;

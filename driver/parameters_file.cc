@@ -1,0 +1,164 @@
+#include "driver/parameters_file.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <ios>
+#include <vector>
+
+#include "common/data_line.h"
+#include "common/error.h"
+#include "common/fields.h"
+#include "common/format.h"
+#include "common/numbers.h"
+#include "common/text.h"
+#include "driver/output_files.h"
+#include "network/model.h"
+#include "parameters/parameters.h"
+#include "results/output_file.h"
+
+namespace velm {
+
+namespace {
+
+// The sections of a written file: heading and the first parameter number of
+// each; a section runs up to the next one's first number.
+struct Section {
+  const char* heading;
+  int first;
+};
+
+constexpr Section kSections[] = {
+    {"# General Parameters\n", param::ActivationRate},
+    {"\n# Feature Level Parameters\n", param::FeatureLetterExcitation},
+    {"\n# Letter Level Parameters\n", param::LetterOrthlexExcitation},
+    {"\n# Orthographic Lexicon (Orthlex) Parameters\n", param::OrthlexPhonlexExcitation},
+    {"\n# Phonological Lexicon (Phonlex) Parameters\n", param::PhonlexPhonemeExcitation},
+    {"\n# Phoneme Level Parameters\n", param::PhonemePhonlexExcitation},
+    {"\n# GPC Route Parameters\n", param::GPCPhonemeExcitation},
+    {"\n# Semantics Level Parameters\n", param::SemanticsOrthlexExcitation},
+};
+
+// The parameters whose line is left out while both the value and the
+// language's default are 0.
+constexpr param::Number kOmittedAtZero[] = {
+    param::LetterNoise, param::LetterDecay, param::LetterThreshold,
+    param::OrthlexNoise, param::OrthlexDecay, param::OrthlexThreshold,
+    param::PhonlexNoise, param::PhonlexDecay, param::PhonlexThreshold,
+    param::PhonemeNoise, param::PhonemeDecay, param::PhonemeThreshold,
+    param::GPCRimePhonemeExcitation, param::GPCInputThreshold, param::GPCOutputThreshold,
+    param::GPCOnsetThreshold, param::GPCNoise, param::GPCEarlyOnsetProbability,
+    param::GPCEarlyLetterProbability,
+};
+
+bool isOmittedAtZero(int number) {
+  for (param::Number omitted : kOmittedAtZero) {
+    if (omitted == number) return true;
+  }
+  return false;
+}
+
+[[noreturn]] void raiseCannotRead(const std::string& path) {
+  throw Error(formatMessage("error reading parameters from file %s: %s", path.c_str(),
+                            std::strerror(errno)));
+}
+
+void checkValue(const std::string& path, const std::string& name, float value) {
+  const char* file = path.c_str();
+  switch (Parameters::check(name, value)) {
+    case ParameterCheck::Valid:
+      return;
+    case ParameterCheck::NotInteger:
+      throw Error(formatMessage("error reading parameters files %s: the value for %s must be an "
+                                "integer", file, name.c_str()));
+    case ParameterCheck::Negative:
+      throw Error(formatMessage("error reading parameters file %s: the value for %s cannot be "
+                                "less than zero", file, name.c_str()));
+    case ParameterCheck::AboveOne:
+      throw Error(formatMessage("error reading parameters file %s: the value for %s cannot "
+                                "exceed 1.0", file, name.c_str()));
+  }
+}
+
+void applyLine(Model& model, const std::string& path, const std::string& line) {
+  std::vector<std::string> fields = splitFields(line);
+  if (fields.size() != 2) {
+    throw Error(formatMessage("malformed line in parameters file %s: %s", path.c_str(),
+                              line.c_str()));
+  }
+  const std::string& name = fields[0];
+  if (!Parameters::exists(name)) {
+    throw Error(formatMessage("error reading parameters file %s: '%s' is not a valid parameter "
+                              "name", path.c_str(), name.c_str()));
+  }
+  if (!isReal(fields[1])) {
+    throw Error(formatMessage("invalid parameter value in parameters file %s: %s", path.c_str(),
+                              line.c_str()));
+  }
+  float value = toFloat(fields[1]);
+  checkValue(path, name, value);
+  model.setParameter(name, value);
+}
+
+void appendParameterLine(std::string& text, const Model& model, int number) {
+  float value = model.parameterValue(number);
+  float languageDefault = model.languageDefault(Parameters::name(number));
+  if (value == 0.0f && languageDefault == 0.0f && isOmittedAtZero(number)) return;
+  text += formatMessage("%s %g%s\n", Parameters::name(number), static_cast<double>(value),
+                        value != languageDefault ? "*" : "");
+}
+
+[[noreturn]] void raiseCannotWrite(const std::string& path, int error) {
+  throw Error(formatMessage("Cannot write parameters file %s: %s", path.c_str(),
+                            std::strerror(error)));
+}
+
+}  // namespace
+
+void readParametersFile(Model& model, const std::string& path) {
+  std::ifstream in(path);
+  if (!in.is_open()) raiseCannotRead(path);
+  try {
+    for (std::string line; readDataLine(in, line, "#");) applyLine(model, path, line);
+  } catch (const std::ios_base::failure&) {
+    // The stream buffer reports a failed read (a directory, an I/O error).
+    raiseCannotRead(path);
+  }
+  if (in.bad()) raiseCannotRead(path);
+}
+
+std::string parametersFileText(const Model& model) {
+  std::string text = "# VELM Parameters File\n\n";
+  constexpr int sectionCount = sizeof kSections / sizeof kSections[0];
+  for (int s = 0; s < sectionCount; ++s) {
+    text += kSections[s].heading;
+    int end = s + 1 < sectionCount ? kSections[s + 1].first : kNumParameters;
+    for (int number = kSections[s].first; number < end; ++number) {
+      appendParameterLine(text, model, number);
+    }
+  }
+  text += "\n";
+  return text;
+}
+
+void writeParametersFile(const Model& model, const std::string& path) {
+  std::string text = parametersFileText(model);
+  std::string partPath;
+  int fd = createUniqueFile(path + ".part", "", false, partPath);
+  if (fd < 0) raiseCannotWrite(path, errno);
+  // Failures are reported under the name the file is meant to have.
+  OutputFile file(fd, path);
+  try {
+    file.write(text);
+    file.close();
+    if (::rename(partPath.c_str(), path.c_str()) != 0) raiseCannotWrite(path, errno);
+  } catch (...) {
+    ::unlink(partPath.c_str());
+    throw;
+  }
+}
+
+}  // namespace velm

@@ -1,0 +1,217 @@
+#include "results/activation_writer.h"
+
+#include <utility>
+
+#include "common/format.h"
+#include "common/version.h"
+#include "driver/output_files.h"
+#include "language/language.h"
+#include "language/language_block.h"
+#include "network/model.h"
+#include "parameters/parameters.h"
+#include "results/number_format.h"
+
+namespace velm {
+
+ActivationWriter::ActivationWriter(std::string directory, std::string extension, float minimum)
+    : directory_(std::move(directory)), extension_(std::move(extension)), minimum_(minimum) {}
+
+void ActivationWriter::startFile(const Model& model, const std::string& stimulus) {
+  file_.close();
+  std::string path;
+  int fd = createUniqueFile(directory_ + fileNameOfStimulus(stimulus), extension_, multiRun_, path);
+  if (fd < 0) throw Error("Cannot create ACTS file " + path);
+  file_ = OutputFile(fd, path);
+  cycle_ = 1;
+  file_.write(header(model));
+}
+
+void ActivationWriter::writeCycle(const Model& model) {
+  if (!file_.isOpen()) return;
+  block_.clear();
+  cyclePrefix_ = "Cycle";
+  appendInteger(cyclePrefix_, cycle_);
+  cyclePrefix_ += ' ';
+  appendFeatureLines(model);
+  appendLetterLines(model);
+  appendOrthographicLines(model);
+  appendSemanticLines(model);
+  appendPhonologicalLines(model);
+  appendGPCLines(model);
+  appendPhonemeLines(model);
+  appendTotalLines(model);
+  file_.write(block_);
+  ++cycle_;
+}
+
+void ActivationWriter::addComment(const std::string& text) {
+  pendingComments_ += "; " + text + "\n";
+}
+
+void ActivationWriter::recordParameterChange(const std::string& name, float value) {
+  parameterChanges_[name] = value;
+}
+
+std::string ActivationWriter::header(const Model& model) const {
+  std::string text = "; " + versionName() + " Activation Levels File\n";
+  text += languageBlock(model, "; ");
+  text += formatMessage("; Minimum activation level reported: %g\n", static_cast<double>(minimum_));
+  text += formatMessage("; Naming threshold: %g\n",
+                        static_cast<double>(model.parameterValue(param::MinReadingPhonology)));
+  for (const auto& [name, value] : parameterChanges_) {
+    text += formatMessage("; Parameter changed: %s set to %g\n", name.c_str(),
+                          static_cast<double>(value));
+  }
+  text += pendingComments_;
+  return text;
+}
+
+// Every position, whatever the minimum: the features presented there and the
+// stimulus character, or the blank beyond the stimulus.
+void ActivationWriter::appendFeatureLines(const Model& model) {
+  const FeatureLayer& features = model.featureLayer();
+  const std::string& stimulus = model.stimulus();
+  for (int p = 0; p < features.positions(); ++p) {
+    block_ += cyclePrefix_;
+    block_ += "VF";
+    appendInteger(block_, p);
+    block_ += ' ';
+    const uint8_t* row = features.row(p);
+    for (int f = 0; f < features.features(); ++f) block_ += row[f] ? '1' : '0';
+    block_ += ' ';
+    block_ += p < static_cast<int>(stimulus.size()) ? stimulus[p] : kBlank;
+    block_ += '\n';
+  }
+}
+
+void ActivationWriter::appendLetterLines(const Model& model) {
+  const PositionalLayer& letters = model.letterLayer();
+  const Language& language = model.language();
+  for (int p = 0; p < letters.positions(); ++p) {
+    const float* row = letters.activationRow(p);
+    for (int j = 0; j < letters.units(); ++j) {
+      if (isReported(row[j])) appendIndexedUnit("L", p, row[j], language.letter(j));
+    }
+  }
+}
+
+void ActivationWriter::appendOrthographicLines(const Model& model) {
+  const Lexicon& lexicon = model.orthographicLexicon();
+  for (int i = 0; i < lexicon.count(); ++i) {
+    float a = lexicon.activation(i);
+    if (!isReported(a)) continue;
+    appendActivation("Orth", a);
+    block_ += ' ';
+    block_ += lexicon.spelling(i);
+    block_ += '\n';
+  }
+}
+
+void ActivationWriter::appendSemanticLines(const Model& model) {
+  const SemanticLayer* semantics = model.semanticLayer();
+  if (semantics == nullptr) return;
+  for (int u = 0; u < semantics->units(); ++u) {
+    float a = semantics->activation(u);
+    if (!isReported(a)) continue;
+    appendActivation("SEM", a);
+    block_ += ' ';
+    block_ += model.language().semanticUnitName(u);
+    block_ += '\n';
+  }
+}
+
+// With separate homophones each line also names the spelling the entry
+// belongs to: that of its first linked orthographic entry, or nothing for
+// a word that entered only the phonological lexicon.
+void ActivationWriter::appendPhonologicalLines(const Model& model) {
+  const Lexicon& lexicon = model.phonologicalLexicon();
+  const Lexicon& orthography = model.orthographicLexicon();
+  bool separate = model.separateHomophones();
+  for (int i = 0; i < lexicon.count(); ++i) {
+    float a = lexicon.activation(i);
+    if (!isReported(a)) continue;
+    appendActivation("Phon", a);
+    block_ += ' ';
+    block_ += lexicon.spelling(i);
+    if (separate) {
+      block_ += '(';
+      auto links = lexicon.links(i);
+      if (!links.empty()) block_ += orthography.spelling(links.front());
+      block_ += ')';
+    }
+    block_ += '\n';
+  }
+}
+
+void ActivationWriter::appendGPCLines(const Model& model) {
+  const GPCRoute& route = model.gpcRoute();
+  if (!route.trace().empty()) {
+    block_ += cyclePrefix_;
+    block_ += "GPCRoute ";
+    block_ += route.trace();
+    block_ += '\n';
+  }
+  for (int i = 0; i < route.outputLength(); ++i) {
+    float a = route.outputActivation(i);
+    if (isReported(a)) appendIndexedUnit("GPC", i, a, route.outputPhoneme(i));
+  }
+  for (int i = 0; i < route.bodyOutputLength(); ++i) {
+    float a = route.bodyActivation(i);
+    if (isReported(a)) appendIndexedUnit("GPCR", route.bodyStart() + i, a, route.bodyPhoneme(i));
+  }
+}
+
+void ActivationWriter::appendPhonemeLines(const Model& model) {
+  const PositionalLayer& phonemes = model.phonemeLayer();
+  const Language& language = model.language();
+  for (int p = 0; p < phonemes.positions(); ++p) {
+    const float* row = phonemes.activationRow(p);
+    for (int j = 0; j < phonemes.units(); ++j) {
+      if (isReported(row[j])) appendIndexedUnit("P", p, row[j], language.phoneme(j));
+    }
+  }
+}
+
+// Every total is a layer's sum of all activations, held to the same minimum
+// as a single unit.
+void ActivationWriter::appendTotalLines(const Model& model) {
+  appendTotal("TL", model.letterLayer().totalActivation());
+  appendTotal("TO", model.orthographicLexicon().totalActivation());
+  if (const SemanticLayer* semantics = model.semanticLayer()) {
+    appendTotal("TSEM", semantics->totalActivation());
+  }
+  appendTotal("TP", model.phonologicalLexicon().totalActivation());
+  appendTotal("TGPC", model.gpcRoute().outputTotal());
+  appendTotal("TGPCR", model.gpcRoute().bodyTotal());
+  appendTotal("TPh", model.phonemeLayer().totalActivation());
+}
+
+void ActivationWriter::appendActivation(const char* kind, float activation) {
+  block_ += cyclePrefix_;
+  block_ += kind;
+  block_ += ' ';
+  appendFixed(block_, activation);
+}
+
+void ActivationWriter::appendIndexedUnit(const char* kind, int index, float activation, char c) {
+  block_ += cyclePrefix_;
+  block_ += kind;
+  appendInteger(block_, index);
+  block_ += ' ';
+  appendFixed(block_, activation);
+  block_ += ' ';
+  block_ += c;
+  block_ += '\n';
+}
+
+void ActivationWriter::appendTotal(const char* kind, float total) {
+  if (!isReported(total)) return;
+  block_ += kind;
+  block_ += " Cycle";
+  appendInteger(block_, cycle_);
+  block_ += ' ';
+  appendFixed(block_, total);
+  block_ += '\n';
+}
+
+}  // namespace velm

@@ -1,0 +1,95 @@
+// ActivationWriter: the activation-level files of a run, one per stimulus,
+// with a header of comment lines and one block of lines per processing cycle
+// (the visual features, every unit, entry and GPC output at or above the
+// minimum, the layer totals). velmld reads these files.
+//
+// Owned by the program entry; exists only with -a or -A and without
+// --nofiles. It keeps no pointer to the Model: each call that reads the
+// network is given it. Each block is built in memory and written in one
+// piece. Write failures raise WriteError ("Cannot write %s: %s"); the
+// destructor closes the current file without reporting, so the entry calls
+// close() at the end of a run to hear of a failure there.
+#ifndef VELM_RESULTS_ACTIVATION_WRITER_H_
+#define VELM_RESULTS_ACTIVATION_WRITER_H_
+
+#include <map>
+#include <string>
+
+#include "results/output_file.h"
+
+namespace velm {
+
+class Model;
+
+class ActivationWriter {
+ public:
+  // `directory` ends with "/"; `extension` is ".acts" or "." + the -A value;
+  // `minimum` (above 0) is the lowest activation reported. No file is
+  // opened yet.
+  ActivationWriter(std::string directory, std::string extension, float minimum);
+
+  ActivationWriter(const ActivationWriter&) = delete;
+  ActivationWriter& operator=(const ActivationWriter&) = delete;
+
+  // Closes the current file (reporting a failure) and creates the first free
+  // directory + name + extension (name: `stimulus` with every character other
+  // than A-Z, a-z, 0-9 made "_"; "-1", "-2" ... when taken, and always
+  // numbered in a multi-run), writes its header (with the language
+  // information block of `model`) and restarts the cycle count at 1. Raises "Cannot create ACTS file <path>".
+  void startFile(const Model& model, const std::string& stimulus);
+  // The block of the cycle `model` has just run, then the cycle count goes
+  // up by one. Does nothing when no file is open.
+  void writeCycle(const Model& model);
+
+  // "; <text>" for the header of every file started from now on.
+  void addComment(const std::string& text);
+  void clearComments() { pendingComments_.clear(); }
+  // A parameter change made by a batch command, listed in the header of
+  // every later file; a later change of the same `name` replaces the value.
+  void recordParameterChange(const std::string& name, float value);
+  // Every later file name carries a "-N" counter (parameter stepping).
+  void setMultiRun() { multiRun_ = true; }
+
+  bool isOpen() const { return file_.isOpen(); }
+  // The current (or last) file's path; empty before the first file.
+  const std::string& path() const { return file_.path(); }
+  // Closes the current file; raises WriteError when the system reports a
+  // failure.
+  void close() { file_.close(); }
+
+ private:
+  std::string header(const Model& model) const;
+  void appendFeatureLines(const Model& model);
+  void appendLetterLines(const Model& model);
+  void appendOrthographicLines(const Model& model);
+  void appendSemanticLines(const Model& model);
+  void appendPhonologicalLines(const Model& model);
+  void appendGPCLines(const Model& model);
+  void appendPhonemeLines(const Model& model);
+  void appendTotalLines(const Model& model);
+
+  bool isReported(float activation) const { return activation >= minimum_; }
+  // "Cycle<C> ", then `kind`, then " " and the activation.
+  void appendActivation(const char* kind, float activation);
+  // "Cycle<C> " + `kind` + <index> + " " + the activation + " " + `c`.
+  void appendIndexedUnit(const char* kind, int index, float activation, char c);
+  void appendTotal(const char* kind, float total);
+
+  std::string directory_;
+  std::string extension_;
+  float minimum_;
+  OutputFile file_;
+  int cycle_ = 1;
+  std::string pendingComments_;
+  bool multiRun_ = false;
+  std::map<std::string, float> parameterChanges_;
+
+  // The block being built and "Cycle<C> ", kept between cycles so that
+  // their memory is reused.
+  std::string block_;
+  std::string cyclePrefix_;
+};
+
+}  // namespace velm
+
+#endif  // VELM_RESULTS_ACTIVATION_WRITER_H_
