@@ -56,8 +56,10 @@ class GPCRule {
   // Whether `c` is a vowel of the alphabet the rule reads (letters here).
   virtual bool isVowel(char c) const;
 
-  // appliesAt, and only when that holds, matchesAt.
+  // appliesAt, and only when that holds, matchesAt. The first core letter
+  // is compared up front: most rules fail there, and both tests would.
   bool matches(std::string_view s, int p, bool complete, const RuleBits* consumed) const {
+    if (p >= 0 && static_cast<size_t>(p) < s.size() && s[p] != core_[0]) return false;
     return appliesAt(s, p, complete) && matchesAt(s, p, consumed);
   }
 
