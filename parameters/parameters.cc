@@ -84,6 +84,9 @@ ParameterCheck Parameters::check(std::string_view name, float value) {
 
 ParameterCheck Parameters::check(int number, float value) {
   if (isInteger(number)) {
+    // An infinity (a text such as 1e39 overflows single precision) is no
+    // whole number of cycles.
+    if (!std::isfinite(value)) return ParameterCheck::NotInteger;
     // Truncation towards zero, as an integer conversion would do, but without
     // the undefined behaviour of converting values outside int's range.
     double whole = std::trunc(static_cast<double>(value));

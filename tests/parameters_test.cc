@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/error.h"
 #include "parameters/parameters.h"
 
@@ -45,6 +47,8 @@ TEST(Parameters, ValueChecks) {
       {"GPCOnset", 2.5f, ParameterCheck::NotInteger},
       {"GPCOnset", -1, ParameterCheck::Negative},
       {"SemanticsExternalOnset", 3e10f, ParameterCheck::Valid},
+      {"GPCOnset", std::numeric_limits<float>::infinity(), ParameterCheck::NotInteger},
+      {"LetterNoise", std::numeric_limits<float>::infinity(), ParameterCheck::AboveOne},
       {"LetterNoise", 0, ParameterCheck::Valid},
       {"LetterNoise", 1, ParameterCheck::Valid},
       {"LetterNoise", 1.5f, ParameterCheck::AboveOne},
