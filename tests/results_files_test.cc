@@ -1,0 +1,105 @@
+#include "driver/result_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "driver/options.h"
+#include "language/language.h"
+#include "network/model.h"
+#include "results/statistics_collector.h"
+#include "tests/support/language_copy.h"
+#include "tests/support/temp_directory.h"
+
+namespace velm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs each test inside its own empty working directory, as velm runs.
+class ResultFilesTest : public ::testing::Test {
+ protected:
+  ResultFilesTest()
+      : language_(testing::tinyLanguageDirectory()),
+        model_(language_, false, 0, 0),
+        previous_(fs::current_path()) {
+    fs::current_path(dir_.path());
+  }
+  ~ResultFilesTest() override { fs::current_path(previous_); }
+
+  testing::TempDirectory dir_;
+  Language language_;
+  Model model_;
+  std::ostringstream console_;
+  StatisticsCollector statistics_{console_};
+  fs::path previous_;
+};
+
+TEST_F(ResultFilesTest, NoFilesCreatesNothing) {
+  Options options;
+  options.input = "cat";
+  options.noFiles = true;
+  options.saveActivations = true;
+  ResultFiles files = createResultFiles(options, "cat", model_, statistics_);
+  EXPECT_TRUE(files.directory.empty());
+  EXPECT_EQ(files.rtWriter, nullptr);
+  EXPECT_EQ(files.activationWriter, nullptr);
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+}
+
+TEST_F(ResultFilesTest, SingleRunsGetNumberedDirectoriesWithParametersAndRTFile) {
+  Options options;
+  options.input = "cat";
+  options.saveActivations = true;
+  ResultFiles first = createResultFiles(options, "cat", model_, statistics_);
+  ResultFiles second = createResultFiles(options, "cat", model_, statistics_);
+  EXPECT_EQ(first.directory, "cat.velm");
+  EXPECT_EQ(second.directory, "cat-1.velm");
+  for (const char* directory : {"cat.velm", "cat-1.velm"}) {
+    EXPECT_TRUE(fs::exists(fs::path(directory) / "parameters")) << directory;
+    EXPECT_TRUE(fs::exists(fs::path(directory) / "cat.RT")) << directory;
+    EXPECT_FALSE(fs::exists(fs::path(directory) / "cat.stats")) << directory;
+  }
+  ASSERT_NE(first.activationWriter, nullptr);
+  model_.setStimulus("cat");
+  first.activationWriter->startFile(model_, "cat");
+  EXPECT_EQ(first.activationWriter->path(), "cat.velm/cat.acts");
+  first.close();
+  EXPECT_EQ(readFile("cat.velm/cat.RT").rfind("; VELM-SEM 1.2.1.3 Reaction Times File\n; Language: Tiny\n", 0), 0u);
+}
+
+TEST_F(ResultFilesTest, ResultDirectoryIsSharedByBatchRuns) {
+  Options options;
+  options.runMode = RunMode::Batch;
+  options.input = "--";
+  options.resultDirectory = "out";
+  options.rtExtension = ".txt";
+  ResultFiles first = createResultFiles(options, "results", model_, statistics_);
+  model_.setParameter("LetterNoise", 0.01f);
+  StatisticsCollector secondStatistics(console_);
+  ResultFiles second = createResultFiles(options, "results", model_, secondStatistics);
+  EXPECT_EQ(second.directory, "out");
+  EXPECT_EQ(first.rtWriter->path(), "out/results.txt");
+  EXPECT_EQ(second.rtWriter->path(), "out/results-1.txt");
+  EXPECT_TRUE(fs::exists("out/results.stats"));
+  EXPECT_TRUE(fs::exists("out/results-1.stats"));
+  EXPECT_EQ(first.activationWriter, nullptr);
+  std::string rt = readFile("out/results.txt");
+  EXPECT_NE(rt.find("\n; Results for batch \"stdin\"\n"), std::string::npos);
+  // The second run replaced the parameters file with its own values.
+  EXPECT_NE(readFile("out/parameters").find("\nLetterNoise 0.01*\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velm
