@@ -1,7 +1,10 @@
 // The decision procedure on small hand-written activation-level inputs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +175,31 @@ TEST(LexdecisionDecision, ReadsLongLinesAndAnUnterminatedLastLine) {
   input.pop_back();
   std::istringstream stream(input);
   EXPECT_EQ(formatDecision(decide(stream, options)), "CAT YES 12 ENTRY-CRITERION neither-updated");
+}
+
+// An activation is read as the double nearest to its digits: an entry line
+// meets a criterion equal to that double and misses the next double above.
+TEST(LexdecisionDecision, ReadsActivationsExactly) {
+  std::mt19937 random(11);
+  auto digits = [&](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  const char* signs[] = {"", "+", "-"};
+  for (int i = 0; i < 3000; ++i) {
+    std::string number = signs[random() % 3] + digits(random() % 4) + "." +
+                         digits(1 + random() % (i % 2 ? 6 : 24));
+    if (i % 7 == 0) number = digits(1 + random() % 20);
+    double nearest = std::strtod(number.c_str(), nullptr);
+    for (bool above : {false, true}) {
+      DecisionOptions options;
+      options.entryCriterion = above ? std::nextafter(nearest, INFINITY) : nearest;
+      std::istringstream input(entry(3, number, "CAT"));
+      EXPECT_EQ(decide(input, options).verdict, above ? Verdict::Undecided : Verdict::Yes)
+          << number << (above ? " against the next double" : "");
+    }
+  }
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ class LineGenerator {
 
   // Deletes, inserts, replaces or doubles one character, or cuts the line.
   void mutate(std::string& text) {
-    static const std::string alphabet("0123456789 .+-\t\r\v\f\nCycleVFOrhTO01x\x80\xff", 39);
+    static const char kCharacters[] = "0123456789 .+-\t\r\v\f\nCycleVFOrhTO01x\x80\xff\0";
+    static const std::string alphabet(kCharacters, sizeof kCharacters - 1);  // with the \0
     if (text.empty()) {
       text += alphabet[pick(alphabet.size())];
       return;
