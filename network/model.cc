@@ -46,7 +46,7 @@ Model::Model(Language& language, bool separateHomophones, int letterPositions,
   for (int q = 0; q < phonology_->count(); ++q)
     longestPronunciation = std::max(longestPronunciation, phonology_->spelling(q).size());
   outputPronunciation_.reserve(phonemePositions);
-  targetPronunciation_.reserve(std::max<size_t>(longestPronunciation, phonemePositions));
+  match_.target.reserve(std::max<size_t>(longestPronunciation, phonemePositions));
   lookUpStimulusEntry();
 }
 
@@ -98,7 +98,7 @@ void Model::setStimulus(std::string_view text) {
   gpcRoute_->translateString(stimulus_);
   rulePronunciation_ = gpcRoute_->output();
   // The nonword target is the rule pronunciation; make room for it now.
-  targetPronunciation_.reserve(rulePronunciation_.size());
+  match_.target.reserve(rulePronunciation_.size());
   gpcStarted_ = false;
   gpcLetterCount_ = 0;
   gpcRoute_->reset();
@@ -116,10 +116,10 @@ void Model::reset() {
   stimulus_.clear();
   rulePronunciation_.clear();
   outputPronunciation_.clear();
-  targetPronunciation_.clear();
-  correct_ = false;
-  matchCount_ = 0;
-  mismatchCount_ = 0;
+  match_.target.clear();
+  match_.correct = false;
+  match_.matching = 0;
+  match_.mismatching = 0;
   cycleCount_ = 0;
   gpcStarted_ = false;
   gpcLetterCount_ = 0;
@@ -136,5 +136,21 @@ void Model::setSemanticTarget(int unit) {
 }
 
 void Model::lookUpStimulusEntry() { stimulusEntry_ = orthography_->find(stimulus_); }
+
+// --- Results ---
+
+bool Model::isNamed() const {
+  return meetsNamingCriterion(*phonemes_, p(param::MinReadingPhonology));
+}
+
+bool Model::isWord(std::string_view text) const {
+  return orthography_->find(language_.adapt(text)) >= 0;
+}
+
+bool Model::isHeterophonic() const {
+  return stimulusEntry_ >= 0 && orthography_->links(stimulusEntry_).size() > 1;
+}
+
+bool Model::outputIsWord() const { return phonology_->find(outputPronunciation_) >= 0; }
 
 }  // namespace velm

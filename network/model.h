@@ -24,6 +24,7 @@
 #include "network/cycle_tables.h"
 #include "network/feature_layer.h"
 #include "network/lexicon.h"
+#include "network/naming.h"
 #include "network/positional_layer.h"
 #include "network/semantic_layer.h"
 #include "parameters/parameters.h"
@@ -106,13 +107,13 @@ class Model {
   const std::string& stimulus() const { return stimulus_; }
   const std::string& rulePronunciation() const { return rulePronunciation_; }
   const std::string& outputPronunciation() const { return outputPronunciation_; }
-  const std::string& targetPronunciation() const { return targetPronunciation_; }
+  const std::string& targetPronunciation() const { return match_.target; }
   int cycleCount() const { return cycleCount_; }
-  bool isCorrect() const { return correct_; }
+  bool isCorrect() const { return match_.correct; }
   // Phonemes of the output equal to the target's; -1 for a word whose
   // orthographic entry has no pronunciation.
-  int matchCount() const { return matchCount_; }
-  int mismatchCount() const { return mismatchCount_; }
+  int matchCount() const { return match_.matching; }
+  int mismatchCount() const { return match_.mismatching; }
   int semanticTarget() const { return semanticTarget_; }
   bool gpcStarted() const { return gpcStarted_; }
   int gpcLetterCount() const { return gpcLetterCount_; }
@@ -155,8 +156,6 @@ class Model {
 
   void refreshFeatureSums();
   void lookUpStimulusEntry();
-  void compareWithRulePronunciation();
-  void compareWithWordPronunciations(int entry);
 
   Parameters parameters_;
   const Language& language_;
@@ -176,10 +175,7 @@ class Model {
   int gpcLetterCount_ = 0;
   unsigned skippedEntries_ = 0;
   bool separateHomophones_;
-  bool correct_ = false;
-  std::string targetPronunciation_;
-  int matchCount_ = 0;
-  int mismatchCount_ = 0;
+  TargetMatch match_;  // target pronunciation, correct, matching, mismatching
   int semanticTarget_ = -1;
 
   // The orthographic entry of the stimulus, or -1: looked up once per

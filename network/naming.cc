@@ -1,104 +1,96 @@
-// Reading the pronunciation off the phoneme layer, the naming criterion, and
-// the comparison of the output with the target pronunciation.
+#include "network/naming.h"
+
 #include <algorithm>
 
 #include "language/language.h"
-#include "network/model.h"
+#include "network/lexicon.h"
+#include "network/positional_layer.h"
 
 namespace velm {
 
-using namespace param;
+namespace {
 
-// The winning phoneme of every position in order. The first blank winner
-// ends the text while every position before it (and itself) reached
-// MinReadingPhonology; otherwise all positions are read. Trailing blanks go.
-void Model::buildOutputPronunciation() {
-  const float minimum = p(MinReadingPhonology);
-  outputPronunciation_.clear();
-  bool strong = true;
-  for (int pos = 0; pos < phonemes_->positions(); ++pos) {
-    const int w = phonemes_->winner(pos);
-    outputPronunciation_.push_back(language_.phoneme(w));
-    if (phonemes_->activation(pos, w) < minimum) strong = false;
-    if (strong && w == 0) break;
+// Positions below both lengths where the two texts hold the same character.
+int matchingCharacters(std::string_view a, std::string_view b) {
+  const size_t common = std::min(a.size(), b.size());
+  int matching = 0;
+  for (size_t i = 0; i < common; ++i) {
+    if (a[i] == b[i]) ++matching;
   }
-  while (!outputPronunciation_.empty() && outputPronunciation_.back() == kBlank)
-    outputPronunciation_.pop_back();
+  return matching;
 }
 
-bool Model::isNamed() const {
-  const float minimum = p(MinReadingPhonology);
-  for (int pos = 0; pos < phonemes_->positions(); ++pos) {
-    const int w = phonemes_->winner(pos);
-    if (phonemes_->activation(pos, w) < minimum) return false;
+int longer(std::string_view a, std::string_view b) {
+  return static_cast<int>(std::max(a.size(), b.size()));
+}
+
+// A nonword is correct only when it sounds as the GPC rules read it.
+void compareWithRulePronunciation(std::string_view output, const std::string& rule,
+                                  TargetMatch& match) {
+  match.target = rule;
+  match.matching = matchingCharacters(output, rule);
+  match.correct = output.size() == rule.size() && match.matching == longer(output, rule);
+  match.mismatching = longer(output, rule) - match.matching;
+}
+
+// A word is correct only when it sounds as one of its own pronunciations.
+void compareWithPronunciations(std::string_view output, int entry, const Lexicon& orthography,
+                               const Lexicon& phonology, TargetMatch& match) {
+  match.matching = -1;
+  match.target.clear();
+  match.correct = false;
+  float bestFrequency = 0.0f;
+  for (int q : orthography.links(entry)) {
+    const std::string& pronunciation = phonology.spelling(q);
+    const int k = matchingCharacters(output, pronunciation);
+    if (pronunciation.size() == output.size() && k == longer(output, pronunciation)) {
+      match.target = pronunciation;
+      match.correct = true;
+      match.matching = k;
+      match.mismatching = 0;
+      return;
+    }
+    const float frequency = phonology.frequency(q);
+    if (k > match.matching || (k == match.matching && frequency > bestFrequency)) {
+      match.target = pronunciation;
+      match.matching = k;
+      bestFrequency = frequency;
+      match.mismatching = longer(output, pronunciation) - k;
+    }
+  }
+}
+
+}  // namespace
+
+void readPronunciation(const PositionalLayer& phonemes, const Language& language, float minimum,
+                       std::string& out) {
+  out.clear();
+  bool strong = true;
+  for (int p = 0; p < phonemes.positions(); ++p) {
+    const int w = phonemes.winner(p);
+    out.push_back(language.phoneme(w));
+    if (phonemes.activation(p, w) < minimum) strong = false;
+    if (strong && w == 0) break;
+  }
+  while (!out.empty() && out.back() == kBlank) out.pop_back();
+}
+
+bool meetsNamingCriterion(const PositionalLayer& phonemes, float minimum) {
+  for (int p = 0; p < phonemes.positions(); ++p) {
+    const int w = phonemes.winner(p);
+    if (phonemes.activation(p, w) < minimum) return false;
     if (w == 0) return true;
   }
   return false;
 }
 
-void Model::compareWithTarget() {
-  if (stimulusEntry_ < 0)
-    compareWithRulePronunciation();
+void compareWithTarget(std::string_view output, int stimulusEntry, const Lexicon& orthography,
+                       const Lexicon& phonology, const std::string& rulePronunciation,
+                       TargetMatch& match) {
+  if (stimulusEntry < 0)
+    compareWithRulePronunciation(output, rulePronunciation, match);
   else
-    compareWithWordPronunciations(stimulusEntry_);
+    compareWithPronunciations(output, stimulusEntry, orthography, phonology, match);
 }
-
-// A nonword is correct only when it sounds as the GPC rules read it.
-void Model::compareWithRulePronunciation() {
-  targetPronunciation_ = rulePronunciation_;
-  const std::string& output = outputPronunciation_;
-  const std::string& target = targetPronunciation_;
-  const size_t common = std::min(output.size(), target.size());
-  int matching = 0;
-  for (size_t i = 0; i < common; ++i) {
-    if (output[i] == target[i]) ++matching;
-  }
-  matchCount_ = matching;
-  correct_ = output.size() == target.size() && static_cast<size_t>(matching) == common;
-  mismatchCount_ = static_cast<int>(std::max(output.size(), target.size())) - matching;
-}
-
-// A word is correct when it sounds as one of its own pronunciations. Without
-// an exact match the target is the pronunciation with the most matching
-// phonemes; ties go to the more frequent one, then to the earlier link.
-void Model::compareWithWordPronunciations(int entry) {
-  const std::string& output = outputPronunciation_;
-  matchCount_ = -1;
-  targetPronunciation_.clear();
-  correct_ = false;
-  float bestFrequency = 0.0f;
-  for (int q : orthography_->links(entry)) {
-    const std::string& pronunciation = phonology_->spelling(q);
-    const size_t common = std::min(output.size(), pronunciation.size());
-    int k = 0;
-    for (size_t l = 0; l < common; ++l) {
-      if (pronunciation[l] == output[l]) ++k;
-    }
-    if (pronunciation.size() == output.size() && static_cast<size_t>(k) == common) {
-      targetPronunciation_ = pronunciation;
-      correct_ = true;
-      matchCount_ = k;
-      mismatchCount_ = 0;
-      return;
-    }
-    const float frequency = phonology_->frequency(q);
-    if (k > matchCount_ || (k == matchCount_ && frequency > bestFrequency)) {
-      targetPronunciation_ = pronunciation;
-      matchCount_ = k;
-      bestFrequency = frequency;
-      mismatchCount_ = static_cast<int>(std::max(pronunciation.size(), output.size())) - k;
-    }
-  }
-}
-
-bool Model::isWord(std::string_view text) const {
-  return orthography_->find(language_.adapt(text)) >= 0;
-}
-
-bool Model::isHeterophonic() const {
-  return stimulusEntry_ >= 0 && orthography_->links(stimulusEntry_).size() > 1;
-}
-
-bool Model::outputIsWord() const { return phonology_->find(outputPronunciation_) >= 0; }
 
 }  // namespace velm

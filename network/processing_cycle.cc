@@ -217,6 +217,16 @@ void Model::updateActivations() {
                        p(SemanticsDecayTrigger));
 }
 
+// The winning phonemes, cut at a strong blank.
+void Model::buildOutputPronunciation() {
+  readPronunciation(*phonemes_, language_, p(MinReadingPhonology), outputPronunciation_);
+}
+
+void Model::compareWithTarget() {
+  velm::compareWithTarget(outputPronunciation_, stimulusEntry_, *orthography_, *phonology_,
+                          rulePronunciation_, match_);
+}
+
 int Model::integerParameter(param::Number number) const {
   const float value = parameters_[number];
   // Defaults are stored unchecked; keep the conversion defined.

@@ -1,0 +1,59 @@
+// The start-up steps that finish setting up a simulation once the Model is
+// built: the semantic target (step 10), the -P parameter changes (13), the
+// WORD (15), the semantic target report (18), the "Results:" heading (19)
+// and the single-stimulus branch of the dispatch (21). The start-up sequence
+// calls them in that order; every error ends the run.
+#ifndef VELM_DRIVER_SIMULATION_H_
+#define VELM_DRIVER_SIMULATION_H_
+
+#include <string_view>
+
+#include "driver/options.h"
+#include "driver/run_state.h"
+#include "network/run_stimulus.h"
+
+namespace velm {
+
+class ActivationWriter;
+class Language;
+class Model;
+class RTWriter;
+class StatisticsCollector;
+
+// The first semantic unit whose full name ("spelling-pronunciation"), or the
+// part of it before the first "-", equals `name` without regard to letter
+// case; -1 when none does.
+int findSemanticUnit(const Language& language, std::string_view name);
+
+// Step 10: a -T name other than "none" becomes state.semanticTargetIndex.
+// Raises "'%s' is not in the semantic system" for a name no unit has.
+void resolveSemanticTarget(const Options& options, const Language& language, RunState& state);
+
+// Step 13: prints "Parameter changes:" and applies the -P changes from the
+// last to the first, printing "- NAME set to VALUE" after each. Raises the
+// Model's parameter errors; changes made before a failing one stay.
+void applyCommandLineParameterChanges(const Options& options, Model& model);
+
+// Step 15, single-stimulus mode only: replaces the WORD by its adapted form.
+// Raises "illegal character '%c' encountered in input '%s'".
+void prepareSingleWord(Options& options, const Model& model);
+
+// Step 18: with a semantic target, prints "Semantics external excitation
+// target set to NAME" and writes it as a comment to the RT file, if any.
+void reportSemanticTarget(const RunState& state, const Language& language, RTWriter* rtWriter);
+
+// Step 19: "Results:" unless quiet.
+void printResultsHeading(const Options& options);
+
+// The settings runStimulus reads, from the options and the run state.
+StimulusSettings stimulusSettings(const Options& options, const RunState& state);
+
+// Step 21, single-stimulus branch: starts the activation file for the WORD
+// when there is a writer, then runs the WORD for at most the maximum cycles.
+void runSingleStimulus(const Options& options, const RunState& state, Model& model,
+                       RTWriter* rtWriter, ActivationWriter* activationWriter,
+                       StatisticsCollector* statistics);
+
+}  // namespace velm
+
+#endif  // VELM_DRIVER_SIMULATION_H_
