@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "common/data_line.h"
@@ -21,28 +21,34 @@ namespace velm {
 namespace {
 
 // The units each field can name, kept beside the unit list so that a link is
-// resolved in logarithmic time with the answers of a scan of the list.
+// resolved in logarithmic time with the answers of a scan of the list: two
+// sorted tables of (key, unit), one keyed by full name, one by spelling.
 class UnitIndex {
  public:
   explicit UnitIndex(const std::vector<std::string>& unitNames) {
     for (int unit = 0; unit < static_cast<int>(unitNames.size()); ++unit) {
-      const std::string& name = unitNames[unit];
-      byName_.emplace(name, std::vector<int>{}).first->second.push_back(unit);
-      bySpelling_[name.substr(0, name.find('-'))].push_back(unit);
+      std::string_view name = unitNames[unit];
+      byName_.emplace_back(name, unit);
+      bySpelling_.emplace_back(name.substr(0, name.find('-')), unit);
     }
+    std::sort(byName_.begin(), byName_.end());
+    std::sort(bySpelling_.begin(), bySpelling_.end());
   }
 
-  // The units `field` matches, ascending; empty when none.
-  const std::vector<int>& matches(const std::string& field) const {
-    static const std::vector<int> kNone;
-    const auto& index = field.find('-') == std::string::npos ? bySpelling_ : byName_;
-    auto found = index.find(field);
-    return found == index.end() ? kNone : found->second;
+  // The units `field` matches, ascending.
+  std::vector<int> matches(std::string_view field) const {
+    const Table& table = field.find('-') == std::string_view::npos ? bySpelling_ : byName_;
+    auto first = std::lower_bound(table.begin(), table.end(), Key(field, -1));
+    std::vector<int> units;
+    for (auto at = first; at != table.end() && at->first == field; ++at) units.push_back(at->second);
+    return units;
   }
 
  private:
-  std::map<std::string, std::vector<int>> byName_;
-  std::map<std::string, std::vector<int>> bySpelling_;
+  using Key = std::pair<std::string_view, int>;
+  using Table = std::vector<Key>;
+  Table byName_;
+  Table bySpelling_;
 };
 
 // The word part of a field (before its first "-") in lower case; the

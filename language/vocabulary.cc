@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "common/data_line.h"
@@ -167,7 +167,7 @@ unsigned Language::loadLexicons(std::unique_ptr<Lexicon>& orthographic,
   PendingEntry* mostFrequentPhonological = nullptr;
   std::vector<std::pair<PendingEntry*, PendingEntry*>> wordLinks;  // in line order
   std::vector<std::string> unitNames;
-  std::set<std::string> unitNameSet;  // the duplicate test, beside the list
+  std::unordered_set<std::string> unitNameSet;  // the duplicate test, beside the list
   std::vector<float> ratings;
   std::vector<PendingEntry*> unitOrthographic;
   std::vector<PendingEntry*> unitPhonological;
