@@ -89,7 +89,9 @@ VocabularyLine readVocabularyLine(const std::string& line, const Language& langu
   return result;
 }
 
-// The entry under `key`, created from `text` when absent.
+// The entry under `key`, created from `text` when absent. A line that
+// repeats an earlier key adds to that entry, in SEPARATE mode too, so each
+// key yields one lexicon entry.
 PendingEntry& findOrCreate(EntryMap& map, const std::string& key, const std::string& text,
                            EntryKind kind, const Language& language) {
   auto found = map.find(key);
