@@ -1,6 +1,7 @@
 // Rule parsing, the position and slot tests of rules, and the gpcrules reader.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
