@@ -1,5 +1,6 @@
 #include "lexdecision/decision_procedure.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -23,21 +24,17 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
 // Both operands are exact doubles, so the quotient is the correctly rounded
 // value, the one from_chars gives. Returns false for longer numbers.
 bool readShortDecimal(std::string_view number, double& value) {
-  std::size_t at = 0;
-  bool negative = number[0] == '-';
-  if (negative || number[0] == '+') ++at;
+  const char* at = number.data();
+  const char* end = at + number.size();
+  bool negative = *at == '-';
+  if (negative || *at == '+') ++at;
+  const char* point = std::find(at, end, '.');
+  int fractionDigits = point == end ? 0 : static_cast<int>(end - point - 1);
+  if (end - at - (point != end) > 15) return false;
   uint64_t mantissa = 0;
-  int digits = 0;
-  int fractionDigits = 0;
-  bool inFraction = false;
-  for (; at < number.size(); ++at) {
-    if (number[at] == '.') {
-      inFraction = true;
-      continue;
-    }
-    if (++digits > 15) return false;
-    mantissa = mantissa * 10 + static_cast<uint64_t>(number[at] - '0');
-    fractionDigits += inFraction;
+  for (; at < point; ++at) mantissa = mantissa * 10 + static_cast<uint64_t>(*at - '0');
+  for (at = point + (point != end); at < end; ++at) {
+    mantissa = mantissa * 10 + static_cast<uint64_t>(*at - '0');
   }
   value = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
   if (negative) value = -value;
