@@ -22,7 +22,8 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
 // The quick path for the numbers velm writes ("%f", six decimals): a number
 // of at most 15 digits, read as an integer and divided by a power of ten.
 // Both operands are exact doubles, so the quotient is the correctly rounded
-// value, the one from_chars gives. Returns false for longer numbers.
+// value, the one from_chars gives. The text is a number the line pattern
+// has accepted. Returns false for longer numbers.
 bool readShortDecimal(std::string_view number, double& value) {
   const char* at = number.data();
   const char* end = at + number.size();

@@ -19,8 +19,9 @@ class DecisionProcedure {
   // options must outlive this object.
   explicit DecisionProcedure(const DecisionOptions& options);
 
-  // Takes the match of the next line (kind None is skipped). Returns true once
-  // a decision is made; no further line must be given after that.
+  // Takes the match of the next line, as matchLine gives it. Kind None, and a
+  // cycle or number too large for its type, leave everything unchanged.
+  // Returns true once a decision is made; no further line must be given then.
   bool accept(const LineMatch& match);
 
   // The decision made, or UNDECIDED at cycle -1 with REACHED-EOD when the
