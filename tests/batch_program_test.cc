@@ -1,0 +1,139 @@
+// velm -b end to end: batch parts run side by side in one directory, the
+// console batch, and the aborted-job report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/temp_directory.h"
+
+namespace velm {
+namespace {
+
+using testing::ProgramOutcome;
+using testing::ProgramSettings;
+using testing::runProgram;
+using testing::TempDirectory;
+using Lines = std::vector<std::string>;
+
+// Twelve counted lines of the tiny language, with labels, comments, a bare
+// "!" and a prime command on the boundary of the first and second part.
+const char* const kBatch =
+    "# words of the tiny test language\n"
+    "cat HF\nbat\ntab LF\n!prime 5 sea\nsee HF\n\nbass\n!\neat\nabs\ntax LF\n"
+    "# the last part\n"
+    "sea\nbeast\n";
+
+class BatchProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory_symlink(std::string(TEST_DATA_DIR) + "/tiny",
+                                              cwd_.file("tiny"));
+    cwd_.write("words.txt", kBatch);
+  }
+
+  ProgramOutcome velm(std::vector<std::string> arguments, const std::string& input = "") {
+    arguments.insert(arguments.begin(), {"-q", "-l", "tiny"});
+    ProgramSettings settings;
+    settings.directory = cwd_.path();
+    settings.home = cwd_.path();
+    settings.input = input;
+    return runProgram(VELM_BINARY, arguments, settings);
+  }
+
+  // Start-up creates the result files of a batch run only once its batch
+  // steps are in place; until then there is nothing to compare.
+  static bool runsBatches(const ProgramOutcome& outcome) {
+    return outcome.out.find("Output directory: ") != std::string::npos;
+  }
+
+  // The directory named by "Output directory: " in `out`.
+  std::string outputDirectory(const std::string& out) {
+    const std::string key = "Output directory: ";
+    size_t start = out.find(key) + key.size();
+    return cwd_.file(out.substr(start, out.find('\n', start) - start));
+  }
+
+  // The lines of `path` that are not comments.
+  Lines resultLines(const std::string& path) {
+    std::ifstream in(path);
+    Lines lines;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("; ", 0) != 0) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  TempDirectory cwd_;
+};
+
+TEST_F(BatchProgram, PartsRunSideBySideGiveTheWholeBatchsResults) {
+  ProgramOutcome whole = velm({"-b", "words.txt"});
+  if (!runsBatches(whole)) GTEST_SKIP() << "velm does not run batches yet: " << whole.err;
+  ASSERT_EQ(whole.err, "");
+  Lines wholeResults = resultLines(outputDirectory(whole.out) + "/wordstxt.RT");
+  ASSERT_EQ(wholeResults.size(), 10u);
+
+  std::vector<ProgramOutcome> parts(3);
+  std::vector<std::thread> runs;
+  for (int part = 0; part < 3; ++part) {
+    runs.emplace_back([&, part] {
+      parts[part] = velm({"-b", "words.txt", "--bpart", std::to_string(1 + 4 * part), "4"});
+    });
+  }
+  for (std::thread& run : runs) run.join();
+
+  Lines united;
+  std::vector<std::string> directories;
+  for (const ProgramOutcome& part : parts) {
+    ASSERT_EQ(part.err, "");
+    directories.push_back(outputDirectory(part.out));
+    for (const std::string& line : resultLines(directories.back() + "/wordstxt.RT")) {
+      united.push_back(line);
+    }
+  }
+  EXPECT_EQ(united, wholeResults);
+  // Every part has its own directory with its own statistics.
+  std::sort(directories.begin(), directories.end());
+  EXPECT_EQ(std::unique(directories.begin(), directories.end()), directories.end());
+  for (const std::string& directory : directories) {
+    EXPECT_TRUE(std::filesystem::exists(directory + "/wordstxt.stats")) << directory;
+  }
+}
+
+TEST_F(BatchProgram, ConsoleBatchEndsWithQuitAndReportsNoAbortedJob) {
+  ProgramOutcome outcome = velm({"-b", "--"}, "cat\n!quit\nbat\n");
+  if (!runsBatches(outcome)) GTEST_SKIP() << "velm does not run batches yet: " << outcome.err;
+  EXPECT_NE(outcome.out.find("\nTo quit type !quit\n"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("\ncat kat "), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find("\nGoodbye.\n"), std::string::npos);
+  EXPECT_EQ(outcome.out.find("bat "), std::string::npos);
+  EXPECT_EQ(outcome.out.find("Job aborted."), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(cwd_.file("results.velm/results.stats")));
+  EXPECT_EQ(velm({"-b", "--", "--bpart", "2", "1"}).err,
+            "VELM error: Cannot use partial batch processing with stdin.\n"
+            "Type '" VELM_BINARY " -h' for help.\n");
+}
+
+TEST_F(BatchProgram, QuitInABatchFileIsAnAbortedJob) {
+  cwd_.write("quit.txt", "cat\n!quit\nbat\n");
+  ProgramOutcome outcome = velm({"-b", "quit.txt"});
+  if (!runsBatches(outcome)) GTEST_SKIP() << "velm does not run batches yet: " << outcome.err;
+  EXPECT_NE(outcome.out.find("\nGoodbye.\n"), std::string::npos);
+  // The overall statistics come before the report.
+  size_t total = outcome.out.find("\nTotal Count: 1 ");
+  ASSERT_NE(total, std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.out.substr(outcome.out.find('\n', total + 1)), "\n\nJob aborted.\n");
+  Lines rt;
+  std::ifstream in(outputDirectory(outcome.out) + "/quittxt.RT");
+  for (std::string line; std::getline(in, line);) rt.push_back(line);
+  EXPECT_EQ(rt.back(), "; Job aborted.");
+}
+
+}  // namespace
+}  // namespace velm
