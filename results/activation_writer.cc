@@ -1,5 +1,6 @@
 #include "results/activation_writer.h"
 
+#include <span>
 #include <utility>
 
 #include "common/format.h"
@@ -12,6 +13,22 @@
 #include "results/number_format.h"
 
 namespace velm {
+
+namespace {
+
+// Calls write(index, activation) for every activation at or above
+// `minimum`, in index order. Most activations of a large lexicon are below
+// it: the test loop runs on local copies so that it stays tight.
+template <typename Write>
+void forEachReported(std::span<const float> activations, float minimum, Write write) {
+  const float* a = activations.data();
+  size_t count = activations.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (a[i] >= minimum) write(static_cast<int>(i), a[i]);
+  }
+}
+
+}  // namespace
 
 ActivationWriter::ActivationWriter(std::string directory, std::string extension, float minimum)
     : directory_(std::move(directory)), extension_(std::move(extension)), minimum_(minimum) {}
@@ -88,36 +105,33 @@ void ActivationWriter::appendLetterLines(const Model& model) {
   const PositionalLayer& letters = model.letterLayer();
   const Language& language = model.language();
   for (int p = 0; p < letters.positions(); ++p) {
-    const float* row = letters.activationRow(p);
-    for (int j = 0; j < letters.units(); ++j) {
-      if (isReported(row[j])) appendIndexedUnit("L", p, row[j], language.letter(j));
-    }
+    std::span<const float> row(letters.activationRow(p), static_cast<size_t>(letters.units()));
+    forEachReported(row, minimum_, [&](int j, float a) {
+      appendIndexedUnit("L", p, a, language.letter(j));
+    });
   }
 }
 
 void ActivationWriter::appendOrthographicLines(const Model& model) {
   const Lexicon& lexicon = model.orthographicLexicon();
-  for (int i = 0; i < lexicon.count(); ++i) {
-    float a = lexicon.activation(i);
-    if (!isReported(a)) continue;
+  forEachReported(lexicon.activations(), minimum_, [&](int i, float a) {
     appendActivation("Orth", a);
     block_ += ' ';
     block_ += lexicon.spelling(i);
     block_ += '\n';
-  }
+  });
 }
 
 void ActivationWriter::appendSemanticLines(const Model& model) {
   const SemanticLayer* semantics = model.semanticLayer();
   if (semantics == nullptr) return;
-  for (int u = 0; u < semantics->units(); ++u) {
-    float a = semantics->activation(u);
-    if (!isReported(a)) continue;
+  const Language& language = model.language();
+  forEachReported(semantics->activations(), minimum_, [&](int u, float a) {
     appendActivation("SEM", a);
     block_ += ' ';
-    block_ += model.language().semanticUnitName(u);
+    block_ += language.semanticUnitName(u);
     block_ += '\n';
-  }
+  });
 }
 
 // With separate homophones each line also names the spelling the entry
@@ -127,9 +141,7 @@ void ActivationWriter::appendPhonologicalLines(const Model& model) {
   const Lexicon& lexicon = model.phonologicalLexicon();
   const Lexicon& orthography = model.orthographicLexicon();
   bool separate = model.separateHomophones();
-  for (int i = 0; i < lexicon.count(); ++i) {
-    float a = lexicon.activation(i);
-    if (!isReported(a)) continue;
+  forEachReported(lexicon.activations(), minimum_, [&](int i, float a) {
     appendActivation("Phon", a);
     block_ += ' ';
     block_ += lexicon.spelling(i);
@@ -140,7 +152,7 @@ void ActivationWriter::appendPhonologicalLines(const Model& model) {
       block_ += ')';
     }
     block_ += '\n';
-  }
+  });
 }
 
 void ActivationWriter::appendGPCLines(const Model& model) {
@@ -165,10 +177,10 @@ void ActivationWriter::appendPhonemeLines(const Model& model) {
   const PositionalLayer& phonemes = model.phonemeLayer();
   const Language& language = model.language();
   for (int p = 0; p < phonemes.positions(); ++p) {
-    const float* row = phonemes.activationRow(p);
-    for (int j = 0; j < phonemes.units(); ++j) {
-      if (isReported(row[j])) appendIndexedUnit("P", p, row[j], language.phoneme(j));
-    }
+    std::span<const float> row(phonemes.activationRow(p), static_cast<size_t>(phonemes.units()));
+    forEachReported(row, minimum_, [&](int j, float a) {
+      appendIndexedUnit("P", p, a, language.phoneme(j));
+    });
   }
 }
 
