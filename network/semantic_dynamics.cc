@@ -21,11 +21,12 @@ void Model::semanticStep(bool externalOn) {
   const float phonologicalInhibitionAmount = totalSemantic * p(SemanticsPhonlexInhibition);
 
   // X(t) and Y(t): what the units at or above threshold send along the links.
+  // A unit at 0 adds nothing (X and Y are never -0), so it is passed over.
   std::fill(linkExcitation_.begin(), linkExcitation_.end(), 0.0f);
   std::fill(linkActivation_.begin(), linkActivation_.end(), 0.0f);
   for (const SemanticLink& link : language_.semanticLinks()) {
     const float s = semantics.activation(link.from);
-    if (s >= threshold) {
+    if (s >= threshold && s != 0.0f) {
       linkExcitation_[link.to] += link.strength * s;
       linkActivation_[link.to] += s;
     }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct Setting {
   const char* name;
   std::vector<std::pair<const char*, float>> changes;
 };
+
+void PrintTo(const Setting& setting, std::ostream* out) { *out << setting.name; }
 
 // Beside the tiny defaults: every interaction switched on with thresholds
 // that leave some units out, then the same with every noise and both GPC

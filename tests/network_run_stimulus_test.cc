@@ -10,6 +10,7 @@
 #include "results/activation_writer.h"
 #include "results/rt_writer.h"
 #include "results/statistics_collector.h"
+#include "common/error.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tiny_network.h"
 
