@@ -3,11 +3,17 @@
 #ifndef VELM_DRIVER_RUN_H_
 #define VELM_DRIVER_RUN_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "driver/batch_input.h"
 #include "driver/options.h"
+#include "driver/result_files.h"
 #include "driver/run_state.h"
+#include "language/language.h"
+#include "network/model.h"
+#include "results/statistics_collector.h"
 
 namespace velm {
 
@@ -19,6 +25,14 @@ struct Run {
   RunState state;
   // The directory of the language in use, found by the language search.
   std::string languageDirectory;
+  // The objects of a simulation run, created in start-up order; any of them
+  // may be absent when start-up ended early.
+  std::unique_ptr<StatisticsCollector> statistics;
+  std::unique_ptr<Language> language;
+  std::unique_ptr<Model> model;
+  std::string fileStem;
+  ResultFiles files;
+  std::unique_ptr<BatchInput> batchInput;
 };
 
 }  // namespace velm

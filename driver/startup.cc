@@ -11,20 +11,27 @@
 #include "driver/option_file.h"
 #include "driver/option_parser.h"
 #include "driver/program_end.h"
+#include "driver/batch_interpreter.h"
+#include "driver/batch_session.h"
+#include "driver/output_files.h"
+#include "driver/parameters_file.h"
 #include "driver/run.h"
+#include "driver/simulation.h"
+#include "driver/stepping.h"
+#include "driver/stepping_plan.h"
 #include "gpc/rule_utilities.h"
 #include "language/find_language.h"
+#include "language/language_block.h"
 
 namespace velm {
 
 namespace {
 
-// The steps of a run, in the order runStartupSequence calls them. Steps
-// without a body belong to parts of the program that are not built yet.
+// The steps of a run, in the order runStartupSequence calls them.
 
 // Step 1: the statistics collector exists for the whole run, also when a
 // later step fails.
-void createStatistics(Run&) {}
+void createStatistics(Run& run) { run.statistics = std::make_unique<StatisticsCollector>(); }
 
 // Step 2: one seed per process for every noise and probability draw.
 void seedRandomGenerator(Run&) { srandom(timeSeed()); }
@@ -82,60 +89,115 @@ void runRuleUtility(Run& run) {
 }
 
 // Step 8.
-void loadLanguage(Run&) {}
+void loadLanguage(Run& run) { run.language = std::make_unique<Language>(run.languageDirectory); }
 
-// Step 9.
-void buildModel(Run&) {}
+// Step 9: 0 positions mean the language's own numbers.
+void buildModel(Run& run) {
+  const Options& options = run.options;
+  run.model = std::make_unique<Model>(*run.language, options.separateHomophones,
+                                      options.featureLetterUnits, options.phonemeUnits);
+}
 
 // Step 10: the index of the -T unit into run.state.semanticTargetIndex.
-void lookUpSemanticTarget(Run&) {}
+void lookUpSemanticTarget(Run& run) {
+  resolveSemanticTarget(run.options, *run.language, run.state);
+}
 
 // Step 11.
-void printLanguageInformation(Run&) {}
+void printLanguageInformation(Run& run) {
+  if (!run.options.quiet) printLanguageBlock(stdout, *run.model, "");
+}
 
 // Step 12: the -p file.
-void loadParametersFile(Run&) {}
+void loadParametersFile(Run& run) {
+  const std::string& path = run.options.parametersFile;
+  if (path.empty()) return;
+  readParametersFile(*run.model, path);
+  std::printf("Parameters loaded from file '%s'\n", path.c_str());
+}
 
 // Step 13: the -P changes, last to first.
-void applyParameterChanges(Run&) {}
+void applyParameterChanges(Run& run) { applyCommandLineParameterChanges(run.options, *run.model); }
 
 // Step 14.
-void printSteppingPlan(Run&) {}
+void printSteppingPlan(Run& run) { velm::printSteppingPlan(run.options.steppingRecords); }
 
 // Step 15.
-void prepareWord(Run&) {}
+void prepareWord(Run& run) {
+  if (run.options.runMode == RunMode::Single) prepareSingleWord(run.options, *run.model);
+}
 
-// Step 16.
-void deriveFileStem(Run&) {}
+// Step 16: from the adapted WORD, or the batch path as typed.
+void deriveFileStem(Run& run) { run.fileStem = fileStem(run.options.input); }
 
 // Step 17: the output directory, then the parameters file, the RT writer,
 // the activation-level writer and the statistics file.
-void createOutputFiles(Run&) {}
+void createOutputFiles(Run& run) {
+  run.files = createResultFiles(run.options, run.fileStem, *run.model, *run.statistics);
+}
 
 // Step 18.
-void reportSemanticTarget(Run&) {}
+void reportSemanticTarget(Run& run) {
+  velm::reportSemanticTarget(run.state, *run.language, run.files.rtWriter.get());
+}
 
 // Step 19.
-void printResultsHeading(Run&) {}
+void printResultsHeading(Run& run) { velm::printResultsHeading(run.options); }
 
 // Step 20.
-void openBatchInput(Run&) {}
+void openBatchInput(Run& run) { run.batchInput = velm::openBatchInput(run.options); }
 
 // Step 21: stepping, else batch, else the single stimulus.
-void dispatchRun(Run&) {}
+void dispatchRun(Run& run) {
+  BatchSession session{run.options, run.state, *run.model, run.files.rtWriter.get(),
+                       run.files.activationWriter.get(), *run.statistics};
+  if (!run.options.steppingRecords.empty()) {
+    runStepping(session, run.batchInput.get());
+  } else if (run.options.runMode == RunMode::Batch) {
+    runBatch(run.batchInput->stream(), session);
+  } else {
+    runSingleStimulus(run.options, run.state, *run.model, run.files.rtWriter.get(),
+                      run.files.activationWriter.get(), run.statistics.get());
+  }
+}
 
 // Step 22.
-void closeBatchFile(Run&) {}
+void closeBatchFile(Run& run) {
+  if (run.batchInput) run.batchInput->close();
+}
+
+bool collectsStatistics(const Options& options) {
+  return options.runMode == RunMode::Batch || !options.steppingRecords.empty();
+}
 
 // Step 23.
-void writeOverallStatistics(Run&) {}
+void writeOverallStatistics(Run& run) {
+  if (collectsStatistics(run.options)) run.statistics->writeOverall(run.options.extraInformation);
+}
 
 // Step 24.
-void reportAbortedJob(Run&) {}
+void reportAbortedJob(Run& run) {
+  velm::reportAbortedJob(run.state, run.batchInput.get(), run.files.rtWriter.get());
+}
+
+// Closing the result files is the last step that can fail: a write that
+// the system refused only shows when the file is closed, and it must end
+// the run as an error rather than as a success.
+void closeResultFiles(Run& run) {
+  run.files.close();
+  if (run.statistics) run.statistics->close();
+}
 
 // Step 25: writers first, then the network, the language, the stepping
 // records and last the statistics collector, for whatever exists.
-void destroyRunObjects(Run&) {}
+void destroyRunObjects(Run& run) {
+  run.files.activationWriter.reset();
+  run.files.rtWriter.reset();
+  run.batchInput.reset();
+  run.model.reset();
+  run.language.reset();
+  run.statistics.reset();
+}
 
 // Steps 2 to 24; an error in any of them ends the sequence at once.
 void runStartupSequence(Run& run) {
@@ -162,6 +224,7 @@ void runStartupSequence(Run& run) {
   closeBatchFile(run);
   writeOverallStatistics(run);
   reportAbortedJob(run);
+  closeResultFiles(run);
 }
 
 void reportError(const Run& run, const char* message) {
