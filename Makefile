@@ -34,5 +34,8 @@ install: all
 english:
 	bash tools/english/build.sh
 
+rules-report: all
+	python3 tools/rules_report/rules_report.py --velm $(BUILD)/velm
+
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)

@@ -62,7 +62,7 @@ rating. This build merged ${ratedWords} ratings.
 | default.parameters | all 63 parameters; a first, untuned set |
 | vocabulary | ${counts.lines} lines |
 | semantics | ${counts.semanticLinks} lateral links |
-| gpcrules | spelling-sound rules (written by hand, not by the builder) |
+| gpcrules | spelling-sound rules (written by hand, not by the builder; see [RULES.md](RULES.md)) |
 
 There is no adaptations file: \`Language::adapt\` already maps capitals to
 the lower-case letters, so \`CAT\` reads as \`cat\`.
