@@ -1,0 +1,24 @@
+// The command line of velmcsv: `velmcsv [OPTION]... FILE`, parsed into one
+// CsvOptions record.
+#ifndef VELMCSV_COMMAND_LINE_H_
+#define VELMCSV_COMMAND_LINE_H_
+
+#include <string>
+
+namespace velmcsv {
+
+struct CsvOptions {
+  std::string input;         // "-" is standard input
+  std::string output = "-";  // "-" is standard output
+  bool force = false;
+  bool help = false;
+};
+
+// Throws UsageError naming the faulty argument.
+CsvOptions parseArguments(int argc, const char* const* argv);
+
+const std::string& usageText();
+
+}  // namespace velmcsv
+
+#endif  // VELMCSV_COMMAND_LINE_H_

@@ -1,0 +1,54 @@
+#include "velmplot/plot_program.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "velmplot/activation_reader.h"
+#include "velmplot/error.h"
+#include "velmplot/output_target.h"
+#include "velmplot/panel_plan.h"
+#include "velmplot/svg_plot.h"
+
+namespace velmplot {
+namespace {
+
+ActivationTrace readInput(const std::string& path, std::istream& standardInput) {
+  if (path == "-") return readActivationTrace(standardInput, "standard input");
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw Error("Cannot open " + path + ": " + std::strerror(errno));
+  return readActivationTrace(file, path);
+}
+
+// A name asked for with --show must name some unit of a drawn panel, so
+// that a misspelt name does not pass unnoticed.
+void checkShown(const PlotOptions& options, const std::vector<PanelPlan>& panels,
+                const ActivationTrace& trace) {
+  for (const std::string& name : options.shown) {
+    bool found = false;
+    for (const PanelPlan& panel : panels) {
+      for (const Series& series : trace.layer(panel.layer).series) {
+        found = found || series.label == name || series.unit == name;
+      }
+    }
+    if (!found) throw Error("--show " + name + ": no such unit in the panels drawn");
+  }
+}
+
+}  // namespace
+
+void runPlot(const PlotOptions& options, std::istream& standardInput) {
+  ActivationTrace trace = readInput(options.input, standardInput);
+  std::vector<Layer> layers = options.layers.empty() ? layersInTrace(trace) : options.layers;
+  std::vector<PanelPlan> panels;
+  for (Layer layer : layers) panels.push_back(planPanel(trace, layer, options.entries, options.shown));
+  checkShown(options, panels, trace);
+  std::string source = options.input == "-" ? "standard input" : options.input;
+  std::string svg = renderSvg(trace, panels, source);
+
+  OutputTarget output(outputPath(options), options.force, options.input);
+  output.stream() << svg;
+  output.commit();
+}
+
+}  // namespace velmplot
