@@ -114,8 +114,8 @@ TEST(RunStimulusTest, FeedsStatisticsRTFileAndActivationFile) {
   TempDirectory directory;
   std::ostringstream console;
   StatisticsCollector statistics(console);
-  RTWriter rt(directory.file("cat"), ".RT", "", false, "");
-  ActivationWriter acts(directory.path() + "/", ".acts", 0.02f);
+  RTWriter rt(directory.file("cat"), ".RT", 1, "", false, "");
+  ActivationWriter acts(directory.path() + "/", ".acts", 0.02f, 1);
   acts.startFile(network.model, "cat");
   run(network.model, "cat", 1000, {}, &statistics, &rt, &acts);
   const int cycles = network.model.cycleCount();
