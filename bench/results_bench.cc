@@ -91,7 +91,7 @@ void BM_Cycle(benchmark::State& state) {
   bool withFile = state.range(0) != 0;
   Network& n = network();
   setSpread(n.model, state.range(1) != 0);
-  ActivationWriter writer(n.scratch.directory(), ".acts", kMinimum);
+  ActivationWriter writer(n.scratch.directory(), ".acts", kMinimum, 1);
   int64_t cycle = 0;
   double bytes = 0;
   auto dropFile = [&bytes](const std::string& path) {
@@ -130,7 +130,7 @@ void BM_WriteCycle(benchmark::State& state) {
   setSpread(n.model, state.range(0) != 0);
   restartStimulus(n.model);
   for (int c = 0; c < 40; ++c) n.model.runCycle();
-  ActivationWriter writer(n.scratch.directory(), ".acts", kMinimum);
+  ActivationWriter writer(n.scratch.directory(), ".acts", kMinimum, 1);
   writer.startFile(n.model, "written");
   int64_t blocks = 0;
   for (auto _ : state) {

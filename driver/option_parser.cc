@@ -1,8 +1,10 @@
 #include "driver/option_parser.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "common/error.h"
@@ -170,6 +172,11 @@ size_t OptionParser::parseLongOption(size_t position, const Arguments& args) {
     setResultDirectory(args[position + 1]);
     return position + 2;
   }
+  if (name == "seed") {
+    requireArguments(1, position, args);
+    setRandomSeed(args[position + 1]);
+    return position + 2;
+  }
   if (name == "bpart") {
     requireArguments(2, position, args);
     setBatchPart(args[position + 1], args[position + 2]);
@@ -256,6 +263,20 @@ void OptionParser::setResultDirectory(const std::string& directory) {
     }
   }
   options_.resultDirectory = directory;
+}
+
+// Decimal digits only (from_chars takes no sign and no blanks), and nothing
+// beyond the 32-bit range: no text is turned into a seed other than the one
+// it reads as.
+void OptionParser::setRandomSeed(const std::string& value) {
+  uint32_t seed = 0;
+  const char* end = value.data() + value.size();
+  auto [stop, error] = std::from_chars(value.data(), end, seed);
+  if (error != std::errc() || stop != end) {
+    throw Error(formatMessage("the value for --seed must be an integer from 0 to 4294967295, "
+                              "not '%s'", value.c_str()));
+  }
+  options_.randomSeed = seed;
 }
 
 void OptionParser::setBatchPart(const std::string& start, const std::string& count) {

@@ -47,6 +47,8 @@ class OptionParser {
   void setIncorrectResultLimit(const std::string& value);
   void setResultDirectory(const std::string& directory);
   void setBatchPart(const std::string& start, const std::string& count);
+  // --seed: a decimal integer from 0 to 2^32 - 1.
+  void setRandomSeed(const std::string& value);
 
   Options& options_;
   std::string programName_;

@@ -6,6 +6,7 @@
 #define VELM_DRIVER_OPTIONS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ struct Options {
   float minReportedActivation = 0.02f;
   int32_t featureLetterUnits = 0;  // 0: the language's own number
   int32_t phonemeUnits = 0;        // 0: the language's own number
+  // The seed of --seed; without it the run is seeded from the time of day.
+  std::optional<uint32_t> randomSeed;
   bool saveActivations = false;
   bool continueAfterNaming = false;
   bool extraInformation = false;

@@ -130,8 +130,9 @@ void readParametersFile(Model& model, const std::string& path) {
   if (in.bad()) raiseCannotRead(path);
 }
 
-std::string parametersFileText(const Model& model) {
-  std::string text = "# VELM Parameters File\n\n";
+std::string parametersFileText(const Model& model, uint32_t randomSeed) {
+  std::string text = "# VELM Parameters File\n";
+  text += formatMessage("# Random seed: %u\n\n", static_cast<unsigned>(randomSeed));
   constexpr int sectionCount = sizeof kSections / sizeof kSections[0];
   for (int s = 0; s < sectionCount; ++s) {
     text += kSections[s].heading;
@@ -144,8 +145,8 @@ std::string parametersFileText(const Model& model) {
   return text;
 }
 
-void writeParametersFile(const Model& model, const std::string& path) {
-  std::string text = parametersFileText(model);
+void writeParametersFile(const Model& model, uint32_t randomSeed, const std::string& path) {
+  std::string text = parametersFileText(model, randomSeed);
   std::string partPath;
   int fd = createUniqueFile(path + ".part", "", false, partPath);
   if (fd < 0) raiseCannotWrite(path, errno);

@@ -1,12 +1,15 @@
 // Parameters files: lines of a parameter name and a value, read with -p and
 // written as "parameters" into the output directory of a run.
 //
-// A written file groups the parameters by layer under "# ..." headings and
-// marks with "*" every value that differs from the language's default; such
-// a line must be edited before the file can be read back.
+// A written file records the seed of the random generator of the run in a
+// comment line after its first line, groups the parameters by layer under
+// "# ..." headings and marks with "*" every value that differs from the
+// language's default; such a line must be edited before the file can be
+// read back. The reader skips every comment line.
 #ifndef VELM_DRIVER_PARAMETERS_FILE_H_
 #define VELM_DRIVER_PARAMETERS_FILE_H_
 
+#include <cstdint>
 #include <string>
 
 namespace velm {
@@ -18,15 +21,16 @@ class Model;
 // Raises on the first faulty line; the lines before it stay applied.
 void readParametersFile(Model& model, const std::string& path);
 
-// The text of the parameters file for the current values of `model`.
-std::string parametersFileText(const Model& model);
+// The text of the parameters file for the current values of `model`, with
+// "# Random seed: <randomSeed>" as its second line.
+std::string parametersFileText(const Model& model, uint32_t randomSeed);
 
 // Writes parametersFileText to `path`, replacing any earlier file of that
 // name as a whole: the text goes to a new file beside it that then takes the
 // name, so a run writing the same path at the same moment never leaves a
 // mixture of two files. Raises "Cannot write parameters file %s: %s" or
 // WriteError.
-void writeParametersFile(const Model& model, const std::string& path);
+void writeParametersFile(const Model& model, uint32_t randomSeed, const std::string& path);
 
 }  // namespace velm
 

@@ -16,25 +16,29 @@ void ResultFiles::close() {
 }
 
 ResultFiles createResultFiles(const Options& options, const std::string& stem,
-                              const Model& model, StatisticsCollector& statistics) {
+                              const Model& model, uint32_t randomSeed,
+                              StatisticsCollector& statistics) {
   ResultFiles files;
   if (options.noFiles) return files;
   files.directory = createOutputDirectory(options.resultDirectory, stem);
   std::printf("Output directory: %s\n", files.directory.c_str());
   std::string prefix = files.directory + "/";
 
-  writeParametersFile(model, prefix + "parameters");
+  writeParametersFile(model, randomSeed, prefix + "parameters");
 
   bool batch = options.runMode == RunMode::Batch;
   std::string label = options.input == "--" ? "stdin" : stem;
   std::string block = languageBlock(model, "; ");
-  files.rtWriter = std::make_unique<RTWriter>(prefix + stem, options.rtExtension, block, batch, label);
+  files.rtWriter = std::make_unique<RTWriter>(prefix + stem, options.rtExtension, randomSeed,
+                                              block, batch, label);
 
   if (options.saveActivations) {
     files.activationWriter = std::make_unique<ActivationWriter>(
-        prefix, options.activationExtension, options.minReportedActivation);
+        prefix, options.activationExtension, options.minReportedActivation, randomSeed);
   }
-  if (batch || !options.steppingRecords.empty()) statistics.openFile(prefix + stem, block);
+  if (batch || !options.steppingRecords.empty()) {
+    statistics.openFile(prefix + stem, randomSeed, block);
+  }
   return files;
 }
 

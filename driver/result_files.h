@@ -4,6 +4,7 @@
 #ifndef VELM_DRIVER_RESULT_FILES_H_
 #define VELM_DRIVER_RESULT_FILES_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,9 +35,11 @@ struct ResultFiles {
 // creates the RT writer (batch label "stdin" for the console batch "--",
 // else the stem) and, with activation files on, the activation writer; and
 // in Batch mode or with stepping records opens the statistics file of
-// `statistics`. Raises the errors of each of them.
+// `statistics`. Every one of these files records `randomSeed`, the seed of
+// the random generator in force. Raises the errors of each of them.
 ResultFiles createResultFiles(const Options& options, const std::string& stem,
-                              const Model& model, StatisticsCollector& statistics);
+                              const Model& model, uint32_t randomSeed,
+                              StatisticsCollector& statistics);
 
 }  // namespace velm
 

@@ -14,6 +14,9 @@ struct RunState {
   int32_t semanticTargetIndex = -1;
   // Set by the batch command quit and by the stop file; ends the run.
   bool aborted = false;
+  // The seed of the random generator in force, from --seed or the time of
+  // day; every result file records it so that the run can be repeated.
+  uint32_t randomSeed = 0;
 };
 
 }  // namespace velm

@@ -33,8 +33,20 @@ namespace {
 // later step fails.
 void createStatistics(Run& run) { run.statistics = std::make_unique<StatisticsCollector>(); }
 
-// Step 2: one seed per process for every noise and probability draw.
-void seedRandomGenerator(Run&) { srandom(timeSeed()); }
+// Step 2: one seed per process for every noise and probability draw, from
+// the time of day. The seed is kept so that the result files can record it.
+void seedRandomGenerator(Run& run) {
+  run.state.randomSeed = timeSeed();
+  srandom(run.state.randomSeed);
+}
+
+// Step 2, completed once the command line is read: --seed replaces the time
+// seed before anything of the run draws from the generator.
+void applyGivenSeed(Run& run) {
+  if (!run.options.randomSeed) return;
+  run.state.randomSeed = *run.options.randomSeed;
+  srandom(run.state.randomSeed);
+}
 
 // Step 3: ~/.velmdefaults, read before the command line so that the command
 // line can override it. The notice is printed even in quiet mode.
@@ -133,7 +145,8 @@ void deriveFileStem(Run& run) { run.fileStem = fileStem(run.options.input); }
 // Step 17: the output directory, then the parameters file, the RT writer,
 // the activation-level writer and the statistics file.
 void createOutputFiles(Run& run) {
-  run.files = createResultFiles(run.options, run.fileStem, *run.model, *run.statistics);
+  run.files = createResultFiles(run.options, run.fileStem, *run.model, run.state.randomSeed,
+                                *run.statistics);
 }
 
 // Step 18.
@@ -204,6 +217,7 @@ void runStartupSequence(Run& run) {
   seedRandomGenerator(run);
   readDefaultsFile(run);
   readCommandLine(run);
+  applyGivenSeed(run);
   printBanner(run);
   findLanguageDirectory(run);
   runRuleUtility(run);

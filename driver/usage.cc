@@ -27,6 +27,8 @@ Simulation Options:
 
   -c 		continue running cycles until MAXCYCLES is reached, even if the
        		stimuli is named before then
+  --seed N	seed the random number generator with N (0 to 4294967295)
+       		instead of the time; the result files record the seed used
 
 Batch File Options:
 

@@ -30,8 +30,12 @@ void forEachReported(std::span<const float> activations, float minimum, Write wr
 
 }  // namespace
 
-ActivationWriter::ActivationWriter(std::string directory, std::string extension, float minimum)
-    : directory_(std::move(directory)), extension_(std::move(extension)), minimum_(minimum) {}
+ActivationWriter::ActivationWriter(std::string directory, std::string extension, float minimum,
+                                   uint32_t randomSeed)
+    : directory_(std::move(directory)),
+      extension_(std::move(extension)),
+      minimum_(minimum),
+      randomSeed_(randomSeed) {}
 
 void ActivationWriter::startFile(const Model& model, const std::string& stimulus) {
   file_.close();
@@ -71,6 +75,7 @@ void ActivationWriter::recordParameterChange(const std::string& name, float valu
 
 std::string ActivationWriter::header(const Model& model) const {
   std::string text = "; " + versionName() + " Activation Levels File\n";
+  text += formatMessage("; Random seed: %u\n", static_cast<unsigned>(randomSeed_));
   text += languageBlock(model, "; ");
   text += formatMessage("; Minimum activation level reported: %g\n", static_cast<double>(minimum_));
   text += formatMessage("; Naming threshold: %g\n",

@@ -12,6 +12,7 @@
 #ifndef VELM_RESULTS_ACTIVATION_WRITER_H_
 #define VELM_RESULTS_ACTIVATION_WRITER_H_
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -24,9 +25,11 @@ class Model;
 class ActivationWriter {
  public:
   // `directory` ends with "/"; `extension` is ".acts" or "." + the -A value;
-  // `minimum` (above 0) is the lowest activation reported. No file is
-  // opened yet.
-  ActivationWriter(std::string directory, std::string extension, float minimum);
+  // `minimum` (above 0) is the lowest activation reported; `randomSeed`, the
+  // seed of the run's random generator, goes into every file's header after
+  // the version line. No file is opened yet.
+  ActivationWriter(std::string directory, std::string extension, float minimum,
+                   uint32_t randomSeed);
 
   ActivationWriter(const ActivationWriter&) = delete;
   ActivationWriter& operator=(const ActivationWriter&) = delete;
@@ -78,6 +81,7 @@ class ActivationWriter {
   std::string directory_;
   std::string extension_;
   float minimum_;
+  uint32_t randomSeed_;
   OutputFile file_;
   int cycle_ = 1;
   std::string pendingComments_;

@@ -26,7 +26,7 @@ void appendField(std::string& line, long number) {
 
 }  // namespace
 
-RTWriter::RTWriter(const std::string& base, const std::string& extension,
+RTWriter::RTWriter(const std::string& base, const std::string& extension, uint32_t randomSeed,
                    const std::string& languageBlock, bool batch, const std::string& label) {
   std::string path;
   int fd = createUniqueFile(base, extension, false, path);
@@ -34,6 +34,7 @@ RTWriter::RTWriter(const std::string& base, const std::string& extension,
   file_ = OutputFile(fd, path);
 
   std::string header = "; " + versionName() + " Reaction Times File\n";
+  header += formatMessage("; Random seed: %u\n", static_cast<unsigned>(randomSeed));
   header += languageBlock;
   if (batch) header += formatMessage("; Results for batch \"%s\"\n", label.c_str());
   write(header);

@@ -9,6 +9,7 @@
 #ifndef VELM_RESULTS_RT_WRITER_H_
 #define VELM_RESULTS_RT_WRITER_H_
 
+#include <cstdint>
 #include <string>
 
 #include "results/output_file.h"
@@ -35,11 +36,12 @@ struct StimulusResult {
 class RTWriter {
  public:
   // Creates the first free file of base + extension, base + "-1" +
-  // extension ... and writes the header: the version line, `languageBlock`
-  // (the language information block with every line prefixed "; ", or empty
-  // without a Model) and, when `batch`, the batch line naming `label`.
-  // Raises "Cannot create RT file <path>".
-  RTWriter(const std::string& base, const std::string& extension,
+  // extension ... and writes the header: the version line, the line
+  // "; Random seed: <randomSeed>", `languageBlock` (the language information
+  // block with every line prefixed "; ", or empty without a Model) and, when
+  // `batch`, the batch line naming `label`. Raises "Cannot create RT file
+  // <path>".
+  RTWriter(const std::string& base, const std::string& extension, uint32_t randomSeed,
            const std::string& languageBlock, bool batch, const std::string& label);
 
   RTWriter(const RTWriter&) = delete;

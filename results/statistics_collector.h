@@ -10,6 +10,7 @@
 #ifndef VELM_RESULTS_STATISTICS_COLLECTOR_H_
 #define VELM_RESULTS_STATISTICS_COLLECTOR_H_
 
+#include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -31,10 +32,12 @@ class StatisticsCollector {
 
   // Creates the first free name of base + ".stats", base + "-1.stats" ...
   // (claimed atomically, so runs side by side never share a file) and
-  // writes its header line, then `languageBlock` (the language information
-  // block with every line prefixed "; ", or empty). Raises "Cannot create
-  // STATS file <path>". Returns the path.
-  std::string openFile(const std::string& base, const std::string& languageBlock);
+  // writes its header line, the line "; Random seed: <randomSeed>", then
+  // `languageBlock` (the language information block with every line
+  // prefixed "; ", or empty). Raises "Cannot create STATS file <path>".
+  // Returns the path.
+  std::string openFile(const std::string& base, uint32_t randomSeed,
+                       const std::string& languageBlock);
   bool isOpen() const { return file_.isOpen(); }
   // Closes the file; raises WriteError when the system reports a failure.
   void close() { file_.close(); }

@@ -18,6 +18,8 @@ namespace {
 
 using testing::TempDirectory;
 
+constexpr uint32_t kSeed = 20240613;
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -47,7 +49,7 @@ class ParametersFileTest : public ::testing::Test {
 
 TEST_F(ParametersFileTest, WrittenFileWithDefaultsHasSectionsAndLeavesOutZeroLines) {
   std::string path = dir_.file("parameters");
-  writeParametersFile(model_, path);
+  writeParametersFile(model_, 4294967295u, path);
   EXPECT_EQ(readFile(path), readFile(TEST_DATA_DIR "/results/tiny-defaults.parameters"));
 }
 
@@ -55,7 +57,7 @@ TEST_F(ParametersFileTest, ChangedValuesAreMarkedAndZeroLinesReturnWhenNotZero) 
   model_.setParameter("LetterNoise", 0.01f);
   model_.setParameter("ActivationRate", 0.25f);
   model_.setParameter("SemanticsNoise", 0.0f);  // unchanged: no mark
-  std::string text = parametersFileText(model_);
+  std::string text = parametersFileText(model_, kSeed);
   EXPECT_NE(text.find("\nActivationRate 0.25*\n"), std::string::npos);
   EXPECT_NE(text.find("\nLetterLateralInhibition 0\nLetterNoise 0.01*\nLetterDecayTrigger 1\n"),
             std::string::npos);
@@ -76,15 +78,15 @@ TEST_F(ParametersFileTest, ValueBackAtZeroAgainstNonZeroDefaultIsWrittenAndMarke
   Model model(language, false, 0, 0);
   model.setParameter("OrthlexNoise", 0.0f);
   model.setParameter("FrequencyScale", 0.0f);
-  std::string text = parametersFileText(model);
+  std::string text = parametersFileText(model, kSeed);
   EXPECT_NE(text.find("\nOrthlexNoise 0*\n"), std::string::npos);
   EXPECT_NE(text.find("\nFrequencyScale 0*\n"), std::string::npos);
 }
 
 TEST_F(ParametersFileTest, WritingReplacesAnEarlierFileAndLeavesNothingBeside) {
   std::string path = dir_.write("parameters", std::string(10000, 'x'));
-  writeParametersFile(model_, path);
-  EXPECT_EQ(readFile(path), parametersFileText(model_));
+  writeParametersFile(model_, kSeed, path);
+  EXPECT_EQ(readFile(path), parametersFileText(model_, kSeed));
   std::string partPath = path + ".part";
   struct stat status;
   EXPECT_NE(stat(partPath.c_str(), &status), 0);
@@ -93,7 +95,7 @@ TEST_F(ParametersFileTest, WritingReplacesAnEarlierFileAndLeavesNothingBeside) {
 TEST_F(ParametersFileTest, WritingIntoAMissingDirectoryIsReported) {
   std::string path = dir_.file("missing/parameters");
   try {
-    writeParametersFile(model_, path);
+    writeParametersFile(model_, kSeed, path);
     FAIL();
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(),
@@ -149,7 +151,7 @@ TEST_F(ParametersFileTest, LinesBeforeAFaultStayApplied) {
 TEST_F(ParametersFileTest, WrittenFileWithAMarkCannotBeReadBack) {
   model_.setParameter("LetterNoise", 0.01f);
   std::string path = dir_.file("parameters");
-  writeParametersFile(model_, path);
+  writeParametersFile(model_, kSeed, path);
   try {
     readParametersFile(model_, path);
     FAIL();
@@ -159,9 +161,9 @@ TEST_F(ParametersFileTest, WrittenFileWithAMarkCannotBeReadBack) {
   }
   // Without marks the written file reads back to the same values.
   model_.setParameter("LetterNoise", 0.0f);
-  writeParametersFile(model_, path);
+  writeParametersFile(model_, kSeed, path);
   readParametersFile(model_, path);
-  EXPECT_EQ(parametersFileText(model_), readFile(path));
+  EXPECT_EQ(parametersFileText(model_, kSeed), readFile(path));
 }
 
 TEST_F(ParametersFileTest, ReadingAFileThatCannotBeReadIsReported) {

@@ -156,7 +156,7 @@ class ActivationWriterTest : public ::testing::Test {
 TEST_F(ActivationWriterTest, HeaderListsBlockMinimumThresholdChangesAndComments) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
-  ActivationWriter writer(directory(), ".acts", 0.02f);
+  ActivationWriter writer(directory(), ".acts", 0.02f, 3000000000u);
   writer.recordParameterChange("LetterNoise", 0.1f);
   writer.recordParameterChange("ActivationRate", 0.3f);
   writer.recordParameterChange("LetterNoise", 0.05f);    // replaces the first
@@ -167,7 +167,8 @@ TEST_F(ActivationWriterTest, HeaderListsBlockMinimumThresholdChangesAndComments)
   writer.startFile(model, "cat");
   writer.close();
 
-  std::string expected = "; VELM-SEM 1.2.1.3 Activation Levels File\n" +
+  std::string expected = "; VELM-SEM 1.2.1.3 Activation Levels File\n"
+                         "; Random seed: 3000000000\n" +
                          languageBlock(model, "; ") +
                          "; Minimum activation level reported: 0.02\n"
                          "; Naming threshold: 0.4\n"
@@ -194,7 +195,7 @@ TEST_F(ActivationWriterTest, HeaderListsBlockMinimumThresholdChangesAndComments)
 TEST_F(ActivationWriterTest, BlocksOfASmallStimulusLineByLine) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
-  ActivationWriter writer(directory(), ".acts", 0.02f);
+  ActivationWriter writer(directory(), ".acts", 0.02f, 7);
   std::vector<std::string> lines = runAndCheck(model, writer, "cat", 60, 0.02f);
 
   std::vector<std::string> first = blockOf(lines, 1);
@@ -224,7 +225,7 @@ TEST_F(ActivationWriterTest, GPCLinesOnceTheRouteHasStarted) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
   model.setParameter("GPCOnset", 1);
-  ActivationWriter writer(directory(), ".acts", 0.0001f);
+  ActivationWriter writer(directory(), ".acts", 0.0001f, 7);
   std::vector<std::string> lines = runAndCheck(model, writer, "cat", 15, 0.0001f);
   bool route = false, output = false;
   for (const std::string& line : lines) {
@@ -238,7 +239,7 @@ TEST_F(ActivationWriterTest, GPCLinesOnceTheRouteHasStarted) {
 TEST_F(ActivationWriterTest, SeparateHomophonesNameTheSpellingAfterThePronunciation) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, true, 0, 0);
-  ActivationWriter writer(directory(), ".acts", 0.0001f);
+  ActivationWriter writer(directory(), ".acts", 0.0001f, 7);
   std::vector<std::string> lines = runAndCheck(model, writer, "sea", 60, 0.0001f);
   bool sea = false;
   for (const std::string& line : lines) {
@@ -256,7 +257,7 @@ TEST_F(ActivationWriterTest, LanguageWithoutSemanticUnitsWritesNoSemanticLines) 
   Language language(copy.path());
   Model model(language, false, 0, 0);
   ASSERT_EQ(model.semanticLayer(), nullptr);
-  ActivationWriter writer(directory(), ".acts", 0.0001f);
+  ActivationWriter writer(directory(), ".acts", 0.0001f, 7);
   std::vector<std::string> lines = runAndCheck(model, writer, "cat", 60, 0.0001f);
   for (const std::string& line : lines) {
     if (line.rfind("; ", 0) == 0) continue;  // the header names VELM-SEM
@@ -271,7 +272,7 @@ TEST_F(ActivationWriterTest, ActivationEqualToTheMinimumIsReported) {
   for (int c = 0; c < 5; ++c) model.runCycle();
   float minimum = model.letterLayer().activation(0, language.letterIndex('c'));
   ASSERT_GT(minimum, 0.0f);
-  ActivationWriter writer(directory(), ".acts", minimum);
+  ActivationWriter writer(directory(), ".acts", minimum, 7);
   writer.startFile(model, "cat");
   writer.writeCycle(model);
   writer.close();
@@ -289,7 +290,7 @@ TEST_F(ActivationWriterTest, FileNamesFollowStimulusAndRunKind) {
   Language language(copy.path());
   Model model(language, false, 0, 0);
 
-  ActivationWriter single(directory(), ".acts", 0.02f);
+  ActivationWriter single(directory(), ".acts", 0.02f, 7);
   model.setStimulus("ca't");
   single.startFile(model, "ca't");
   single.writeCycle(model);  // a block before any cycle shows the features
@@ -301,7 +302,7 @@ TEST_F(ActivationWriterTest, FileNamesFollowStimulusAndRunKind) {
   ASSERT_GE(first.size(), 3u);
   EXPECT_TRUE(first[2].ends_with(" '")) << first[2];
 
-  ActivationWriter stepping(directory(), ".txt", 0.02f);
+  ActivationWriter stepping(directory(), ".txt", 0.02f, 7);
   stepping.setMultiRun();
   stepping.startFile(model, "cat");
   EXPECT_EQ(stepping.path(), dir_.file("cat-1.txt"));
@@ -312,7 +313,7 @@ TEST_F(ActivationWriterTest, FileNamesFollowStimulusAndRunKind) {
 TEST_F(ActivationWriterTest, CycleNumbersRunOnUntilTheNextFile) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
-  ActivationWriter writer(directory(), ".acts", 0.02f);
+  ActivationWriter writer(directory(), ".acts", 0.02f, 7);
   writer.writeCycle(model);  // no file: nothing, and no cycle counted
   EXPECT_FALSE(writer.isOpen());
   model.setStimulus("cat");
@@ -330,7 +331,7 @@ TEST_F(ActivationWriterTest, CycleNumbersRunOnUntilTheNextFile) {
 TEST_F(ActivationWriterTest, UncreatableFileIsReported) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
-  ActivationWriter writer(dir_.file("missing/"), ".acts", 0.02f);
+  ActivationWriter writer(dir_.file("missing/"), ".acts", 0.02f, 7);
   try {
     writer.startFile(model, "cat");
     FAIL();

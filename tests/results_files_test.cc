@@ -51,7 +51,7 @@ TEST_F(ResultFilesTest, NoFilesCreatesNothing) {
   options.input = "cat";
   options.noFiles = true;
   options.saveActivations = true;
-  ResultFiles files = createResultFiles(options, "cat", model_, statistics_);
+  ResultFiles files = createResultFiles(options, "cat", model_, 99, statistics_);
   EXPECT_TRUE(files.directory.empty());
   EXPECT_EQ(files.rtWriter, nullptr);
   EXPECT_EQ(files.activationWriter, nullptr);
@@ -62,8 +62,8 @@ TEST_F(ResultFilesTest, SingleRunsGetNumberedDirectoriesWithParametersAndRTFile)
   Options options;
   options.input = "cat";
   options.saveActivations = true;
-  ResultFiles first = createResultFiles(options, "cat", model_, statistics_);
-  ResultFiles second = createResultFiles(options, "cat", model_, statistics_);
+  ResultFiles first = createResultFiles(options, "cat", model_, 99, statistics_);
+  ResultFiles second = createResultFiles(options, "cat", model_, 99, statistics_);
   EXPECT_EQ(first.directory, "cat.velm");
   EXPECT_EQ(second.directory, "cat-1.velm");
   for (const char* directory : {"cat.velm", "cat-1.velm"}) {
@@ -76,7 +76,15 @@ TEST_F(ResultFilesTest, SingleRunsGetNumberedDirectoriesWithParametersAndRTFile)
   first.activationWriter->startFile(model_, "cat");
   EXPECT_EQ(first.activationWriter->path(), "cat.velm/cat.acts");
   first.close();
-  EXPECT_EQ(readFile("cat.velm/cat.RT").rfind("; VELM-SEM 1.2.1.3 Reaction Times File\n; Language: Tiny\n", 0), 0u);
+  // Every file records the seed right after its first line.
+  EXPECT_TRUE(readFile("cat.velm/cat.RT")
+                  .starts_with("; VELM-SEM 1.2.1.3 Reaction Times File\n"
+                               "; Random seed: 99\n; Language: Tiny\n"));
+  EXPECT_TRUE(readFile("cat.velm/cat.acts")
+                  .starts_with("; VELM-SEM 1.2.1.3 Activation Levels File\n"
+                               "; Random seed: 99\n; Language: Tiny\n"));
+  EXPECT_TRUE(readFile("cat.velm/parameters")
+                  .starts_with("# VELM Parameters File\n# Random seed: 99\n\n# General"));
 }
 
 TEST_F(ResultFilesTest, ResultDirectoryIsSharedByBatchRuns) {
@@ -85,10 +93,10 @@ TEST_F(ResultFilesTest, ResultDirectoryIsSharedByBatchRuns) {
   options.input = "--";
   options.resultDirectory = "out";
   options.rtExtension = ".txt";
-  ResultFiles first = createResultFiles(options, "results", model_, statistics_);
+  ResultFiles first = createResultFiles(options, "results", model_, 99, statistics_);
   model_.setParameter("LetterNoise", 0.01f);
   StatisticsCollector secondStatistics(console_);
-  ResultFiles second = createResultFiles(options, "results", model_, secondStatistics);
+  ResultFiles second = createResultFiles(options, "results", model_, 100, secondStatistics);
   EXPECT_EQ(second.directory, "out");
   EXPECT_EQ(first.rtWriter->path(), "out/results.txt");
   EXPECT_EQ(second.rtWriter->path(), "out/results-1.txt");
@@ -97,8 +105,12 @@ TEST_F(ResultFilesTest, ResultDirectoryIsSharedByBatchRuns) {
   EXPECT_EQ(first.activationWriter, nullptr);
   std::string rt = readFile("out/results.txt");
   EXPECT_NE(rt.find("\n; Results for batch \"stdin\"\n"), std::string::npos);
+  EXPECT_TRUE(readFile("out/results-1.stats")
+                  .starts_with("; VELM-SEM 1.2.1.3 Result Statistics File\n"
+                               "; Random seed: 100\n; Language: Tiny\n"));
   // The second run replaced the parameters file with its own values.
   EXPECT_NE(readFile("out/parameters").find("\nLetterNoise 0.01*\n"), std::string::npos);
+  EXPECT_NE(readFile("out/parameters").find("\n# Random seed: 100\n"), std::string::npos);
 }
 
 }  // namespace

@@ -42,24 +42,27 @@ StimulusResult catNamed() {
 
 TEST(RTWriter, SingleRunHoldsHeaderLanguageBlockAndOneLine) {
   TempDirectory dir;
-  RTWriter rt(dir.file("cat"), ".RT", kBlock, false, "cat");
+  RTWriter rt(dir.file("cat"), ".RT", 4294967295u, kBlock, false, "cat");
   rt.writeResult(catNamed(), false);
   EXPECT_EQ(rt.path(), dir.file("cat.RT"));
   EXPECT_EQ(readFile(rt.path()),
             "; VELM-SEM 1.2.1.3 Reaction Times File\n"
+            "; Random seed: 4294967295\n"
             "; Language: Tiny\n; Settings:\n"
             "cat kat 42 NAMED CORRECT\n");
 }
 
 TEST(RTWriter, BatchHeaderNamesTheBatchAndNumbersLaterFiles) {
   TempDirectory dir;
-  RTWriter first(dir.file("results"), ".RT", "", true, "stdin");
-  RTWriter second(dir.file("results"), ".RT", "", true, "stdin");
-  RTWriter third(dir.file("results"), ".txt", "", false, "");
+  RTWriter first(dir.file("results"), ".RT", 7, "", true, "stdin");
+  RTWriter second(dir.file("results"), ".RT", 7, "", true, "stdin");
+  RTWriter third(dir.file("results"), ".txt", 7, "", false, "");
   EXPECT_EQ(second.path(), dir.file("results-1.RT"));
   EXPECT_EQ(third.path(), dir.file("results.txt"));
   EXPECT_EQ(readFile(first.path()),
-            "; VELM-SEM 1.2.1.3 Reaction Times File\n; Results for batch \"stdin\"\n");
+            "; VELM-SEM 1.2.1.3 Reaction Times File\n"
+            "; Random seed: 7\n"
+            "; Results for batch \"stdin\"\n");
 }
 
 TEST(RTWriter, ResultLinesPlainAndExtended) {
@@ -89,15 +92,16 @@ TEST(RTWriter, ResultLinesPlainAndExtended) {
   };
   for (const Case& c : cases) {
     TempDirectory dir;
-    RTWriter rt(dir.file("x"), ".RT", "", false, "");
+    RTWriter rt(dir.file("x"), ".RT", 7, "", false, "");
     rt.writeResult(c.result, c.extended);
-    EXPECT_EQ(readFile(rt.path()), std::string("; VELM-SEM 1.2.1.3 Reaction Times File\n") + c.line);
+    EXPECT_EQ(readFile(rt.path()),
+              std::string("; VELM-SEM 1.2.1.3 Reaction Times File\n; Random seed: 7\n") + c.line);
   }
 }
 
 TEST(RTWriter, DurationThenNoteWhichLastsOneLine) {
   TempDirectory dir;
-  RTWriter rt(dir.file("x"), ".RT", "", false, "");
+  RTWriter rt(dir.file("x"), ".RT", 7, "", false, "");
   StimulusResult timed = catNamed();
   timed.milliseconds = 3;
   rt.setNote("hf regular");
@@ -107,6 +111,7 @@ TEST(RTWriter, DurationThenNoteWhichLastsOneLine) {
   rt.writeResult(catNamed(), true);
   EXPECT_EQ(readFile(rt.path()),
             "; VELM-SEM 1.2.1.3 Reaction Times File\n"
+            "; Random seed: 7\n"
             "cat kat 42 NAMED CORRECT (~3ms) hf regular\n"
             "cat kat 42 NAMED CORRECT\n"
             "cat WORD kat PWORD 42 NAMED CORRECT kat 3 3 0 lf\n");
@@ -114,7 +119,7 @@ TEST(RTWriter, DurationThenNoteWhichLastsOneLine) {
 
 TEST(RTWriter, CommentsAndSteppingLabels) {
   TempDirectory dir;
-  RTWriter rt(dir.file("x"), ".RT", "", true, "x");
+  RTWriter rt(dir.file("x"), ".RT", 7, "", true, "x");
   rt.setSteppingHeader("LetterNoise GPCOnset ");
   rt.writeSteppingLabel("0.01 20");
   rt.writeComment("Parameter LetterNoise set to 0.02");
@@ -123,6 +128,7 @@ TEST(RTWriter, CommentsAndSteppingLabels) {
   rt.close();
   EXPECT_EQ(readFile(dir.file("x.RT")),
             "; VELM-SEM 1.2.1.3 Reaction Times File\n"
+            "; Random seed: 7\n"
             "; Results for batch \"x\"\n"
             "; LetterNoise GPCOnset \n; 0.01 20\n"
             "; Parameter LetterNoise set to 0.02\n"
@@ -134,7 +140,7 @@ TEST(RTWriter, RefusesADirectoryItCannotWriteIn) {
   TempDirectory dir;
   std::string base = dir.file("missing/cat");
   try {
-    RTWriter rt(base, ".RT", "", false, "");
+    RTWriter rt(base, ".RT", 7, "", false, "");
     FAIL() << "created " << rt.path();
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(), ("Cannot create RT file " + base + ".RT").c_str());

@@ -227,12 +227,13 @@ TEST_F(StatisticsFileTest, FileGetsHeaderAndTheSameSummaryAsTheConsole) {
   std::ostringstream console;
   {
     StatisticsCollector stats(console);
-    EXPECT_EQ(stats.openFile(dir_ + "/w", "; Language: x\n"), dir_ + "/w.stats");
+    EXPECT_EQ(stats.openFile(dir_ + "/w", 0, "; Language: x\n"), dir_ + "/w.stats");
     for (int cycles : {20, 30, 40}) addCorrectNamed(stats, cycles);
     stats.writeOverall(false);
   }
   EXPECT_EQ(readFile(dir_ + "/w.stats"),
-            std::string("; VELM-SEM 1.2.1.3 Result Statistics File\n; Language: x\n") +
+            std::string("; VELM-SEM 1.2.1.3 Result Statistics File\n; Random seed: 0\n"
+                        "; Language: x\n") +
                 kTwentyThirtyForty);
   EXPECT_EQ(console.str(), kTwentyThirtyForty);
 }
@@ -240,15 +241,15 @@ TEST_F(StatisticsFileTest, FileGetsHeaderAndTheSameSummaryAsTheConsole) {
 TEST_F(StatisticsFileTest, ExistingFileIsNeverOverwritten) {
   std::ostringstream console;
   StatisticsCollector first(console), second(console);
-  first.openFile(dir_ + "/w", "");
-  EXPECT_EQ(second.openFile(dir_ + "/w", ""), dir_ + "/w-1.stats");
+  first.openFile(dir_ + "/w", 1, "");
+  EXPECT_EQ(second.openFile(dir_ + "/w", 1, ""), dir_ + "/w-1.stats");
 }
 
 TEST_F(StatisticsFileTest, UncreatableFileRaisesNamingThePath) {
   std::ostringstream console;
   StatisticsCollector stats(console);
   try {
-    stats.openFile(dir_ + "/missing/w", "");
+    stats.openFile(dir_ + "/missing/w", 1, "");
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create STATS file " + dir_ + "/missing/w.stats");

@@ -18,6 +18,9 @@ namespace velm::testing {
 
 namespace {
 
+// The seed the result files record; the harness leaves seeding to its tests.
+constexpr uint32_t kSeed = 1;
+
 // Changes the working directory for the lifetime of the object.
 class WorkingDirectory {
  public:
@@ -80,12 +83,12 @@ BatchHarness::~BatchHarness() = default;
 void BatchHarness::openFiles(bool activations) {
   std::string block = languageBlock(network.model, "; ");
   std::string base = directory.file("batch");
-  rtWriter = std::make_unique<RTWriter>(base, options.rtExtension, block, true, "batch");
+  rtWriter = std::make_unique<RTWriter>(base, options.rtExtension, kSeed, block, true, "batch");
   if (activations) {
     activationWriter = std::make_unique<ActivationWriter>(
-        directory.path() + "/", options.activationExtension, options.minReportedActivation);
+        directory.path() + "/", options.activationExtension, options.minReportedActivation, kSeed);
   }
-  statistics.openFile(base, block);
+  statistics.openFile(base, kSeed, block);
 }
 
 std::string BatchHarness::runBatch(const std::string& text) {
