@@ -1,0 +1,123 @@
+// velmcsv as a program: the kind of file told by its first line, standard
+// input and output, output files that are never lost, and its errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/temp_directory.h"
+
+namespace velmcsv {
+namespace {
+
+using velm::testing::ProgramOutcome;
+using velm::testing::runProgram;
+using velm::testing::TempDirectory;
+
+std::string fixturePath(const std::string& name) {
+  return std::string(TEST_DATA_DIR) + "/csv/" + name;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+ProgramOutcome csv(const std::vector<std::string>& arguments, const std::string& input = "") {
+  velm::testing::ProgramSettings settings;
+  settings.input = input;
+  return runProgram(VELMCSV_BINARY, arguments, settings);
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+TEST(VelmcsvProgram, TellsTheKindOfFileByItsFirstLine) {
+  struct Case {
+    std::string file, header;
+  } cases[] = {
+      {"separate.acts", "cycle,layer,position,unit,activation"},
+      {"extended.RT",
+       "stimulus,stimulus_class,pronunciation,pronunciation_class,cycles,naming,correctness,"
+       "target,matching,target_length,mismatching,milliseconds,labels"},
+      {"batch.stats", "summary,table,group,statistic,value"},
+  };
+  for (const Case& c : cases) {
+    ProgramOutcome outcome = csv({fixturePath(c.file)});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(firstLine(outcome.out), c.header) << c.file;
+  }
+}
+
+TEST(VelmcsvProgram, StandardInputGivesTheSameTableAsTheFile) {
+  ProgramOutcome fromFile = csv({fixturePath("plain.RT")});
+  ProgramOutcome fromInput = csv({"-"}, readFile(fixturePath("plain.RT")));
+  EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+  EXPECT_EQ(std::count(fromFile.out.begin(), fromFile.out.end(), '\n'), 6);
+}
+
+TEST(VelmcsvProgram, WritesAnOutputFileOnlyWhenItIsNewOrForced) {
+  TempDirectory directory;
+  std::string out = directory.file("rt.csv");
+  ASSERT_EQ(csv({"-o", out, fixturePath("plain.RT")}).status, 0);
+  std::string table = readFile(out);
+  EXPECT_EQ(table, csv({fixturePath("plain.RT")}).out);
+
+  ProgramOutcome again = csv({"--output=" + out, fixturePath("extended.RT")});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "velmcsv: Output " + out + " exists already (use --force to replace it)\n");
+  EXPECT_EQ(readFile(out), table);
+
+  ASSERT_EQ(csv({"-f", "-o", out, fixturePath("extended.RT")}).status, 0);
+  EXPECT_EQ(readFile(out), csv({fixturePath("extended.RT")}).out);
+}
+
+TEST(VelmcsvProgram, AFaultyInputKeepsTheEarlierOutputFile) {
+  TempDirectory directory;
+  std::string out = directory.write("rt.csv", "earlier table\n");
+  std::string input = directory.write("bad.RT", "; VELM-SEM 1.2.1.3 Reaction Times File\nnonsense\n");
+  ProgramOutcome outcome = csv({"-f", "-o", out, input});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "velmcsv: " + input + ":2: not a result line of a reaction-time file: nonsense\n");
+  EXPECT_EQ(readFile(out), "earlier table\n");
+  EXPECT_EQ(runProgram("/bin/ls", {"-A", directory.path()}).out, "bad.RT\nrt.csv\n");
+}
+
+TEST(VelmcsvProgram, ReportsErrorsClearly) {
+  TempDirectory directory;
+  std::string other = directory.write("notes.txt", "my notes\n");
+  std::string input = directory.write("in.RT", readFile(fixturePath("plain.RT")));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{other},
+       "velmcsv: " + other + ":1: not a result file of velm (its first line must name an "
+       "activation-level, reaction-time or statistics file)\n"},
+      {{"/nonexistent.RT"}, "velmcsv: Cannot open /nonexistent.RT: No such file or directory\n"},
+      {{"-f", "-o", input, input}, "velmcsv: Output " + input + " is the input file\n"},
+      {{}, "velmcsv: no result file named\nTry 'velmcsv --help'.\n"},
+      {{"a", "b"}, "velmcsv: more than one file named: b\nTry 'velmcsv --help'.\n"},
+      {{"-o"}, "velmcsv: option -o needs a path\nTry 'velmcsv --help'.\n"},
+      {{"-x", "a"}, "velmcsv: unknown option -x\nTry 'velmcsv --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramOutcome outcome = csv(c.arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, c.err);
+  }
+  EXPECT_EQ(readFile(input), readFile(fixturePath("plain.RT")));
+  ProgramOutcome help = csv({"-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(firstLine(help.out), "Usage: velmcsv [OPTION]... FILE");
+}
+
+}  // namespace
+}  // namespace velmcsv
