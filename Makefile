@@ -37,5 +37,15 @@ english:
 rules-report: all
 	python3 tools/rules_report/rules_report.py --velm $(BUILD)/velm
 
+# Every libFuzzer harness of fuzz/ (built with clang++ in FUZZBUILD) for
+# FUZZ_SECONDS each; fails on the first crash, hang or sanitizer report.
+FUZZBUILD    ?= build-fuzz
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	cmake -S fuzz -B $(FUZZBUILD) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+	bash fuzz/run.sh $(FUZZBUILD) $(FUZZ_SECONDS)
+
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)

@@ -156,10 +156,15 @@ int GPCRoute::firstUnconsumed() const {
 // Scans the output before its trailing blanks. After an application that
 // changed the length, the same position is examined again: the next phoneme
 // may have moved into it, or it now holds the rule's first output phoneme.
+// A rule that matches the phonemes it has just written, at the same position
+// or further on, would lengthen the output for ever; a run of such growing
+// applications, each inside the output of the one before, is stopped.
 void GPCRoute::applyOutputRule(const OutputRule& rule, int trailingBlanks) {
   int length = static_cast<int>(output_.size()) - trailingBlanks;
   int previous = length;
-  int growingApplications = 0;
+  int growingApplications = 0;  // the run of growing applications so far
+  int runStart = 0;             // where the run began
+  int ownOutputEnd = 0;         // one past the phonemes the run's last application wrote
   int p = 0;
   while (p < length) {
     if (protection_[p] == 0 && rule.matches(output_, p, complete_, nullptr)) {
@@ -168,18 +173,25 @@ void GPCRoute::applyOutputRule(const OutputRule& rule, int trailingBlanks) {
       trace_ += rule.name();
       length = static_cast<int>(output_.size()) - trailingBlanks;
       if (length != previous) {
-        if (length > previous && ++growingApplications >= kMaxGrowingApplications) {
-          throw Error(formatMessage(
-              "Output rule %s keeps matching its own output at phoneme %d of the rule "
-              "pronunciation of '%s' (applied %d times there)",
-              rule.name().c_str(), p + 1, input_.c_str(), growingApplications));
+        if (length > previous) {
+          if (growingApplications == 0 || p >= ownOutputEnd) {
+            growingApplications = 0;
+            runStart = p;
+          }
+          if (++growingApplications >= kMaxGrowingApplications) {
+            throw Error(formatMessage(
+                "Output rule %s keeps matching its own output at phoneme %d of the rule "
+                "pronunciation of '%s' (applied %d times %s)",
+                rule.name().c_str(), runStart + 1, input_.c_str(), growingApplications,
+                p == runStart ? "there" : "in a row"));
+          }
+          ownOutputEnd = p + (length - previous) + 1;
         }
         previous = length;
         continue;
       }
     }
     ++p;
-    growingApplications = 0;
   }
 }
 

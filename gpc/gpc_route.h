@@ -49,7 +49,7 @@ class GPCRoute {
   void translate();
   // Applies each output rule, in file order, wherever it matches the output
   // phonemes before their trailing blanks. Raises an error naming the rule
-  // when one rule keeps matching its own output at one position.
+  // when one rule keeps matching the phonemes it has just written.
   void applyOutputRules();
   // With `sd` not 0, adds one `noise(sd)` sample to each output activation
   // (and each body activation when `includeBody`), clamps to [0, 1] and
