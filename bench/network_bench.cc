@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +181,22 @@ void BM_ReferenceCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceCycle)->Unit(benchmark::kMicrosecond);
 
+// Every activation of the network, as bits.
+std::vector<uint32_t> activationBits(const Model& m) {
+  std::vector<uint32_t> bits;
+  auto add = [&bits](float x) { bits.push_back(std::bit_cast<uint32_t>(x)); };
+  for (const PositionalLayer* layer : {&m.letterLayer(), &m.phonemeLayer()}) {
+    for (int p = 0; p < layer->positions(); ++p) {
+      for (int u = 0; u < layer->units(); ++u) add(layer->activation(p, u));
+    }
+  }
+  for (const Lexicon* lexicon : {&m.orthographicLexicon(), &m.phonologicalLexicon()}) {
+    for (float a : lexicon->activations()) add(a);
+  }
+  for (float a : m.semanticLayer()->activations()) add(a);
+  return bits;
+}
+
 // Both cycles alternately on two identical networks, so that the ratio is
 // taken under the same conditions.
 void BM_ReferenceOverOptimised(benchmark::State& state) {
@@ -195,6 +213,8 @@ void BM_ReferenceOverOptimised(benchmark::State& state) {
     optimisedTime += middle - start;
     referenceTime += end - middle;
   }
+  if (activationBits(optimised.model()) != activationBits(reference.model()))
+    state.SkipWithError("the optimised cycle and the transcription differ");
   state.counters["ratio"] = referenceTime.count() / optimisedTime.count();
   state.counters["optimised_us"] = optimisedTime.count() * 1e6 / state.iterations();
   state.counters["reference_us"] = referenceTime.count() * 1e6 / state.iterations();

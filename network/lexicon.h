@@ -90,6 +90,9 @@ class Lexicon {
   void decayOnly(float decay, float threshold);
 
  private:
+  // The straightforward transcription of the update, beside the cycle's.
+  friend class ReferenceUpdates;
+
   void clearSums();
   // Adds `a` to the totals and, at or above `threshold`, to the sums of
   // entry `i`'s positions.

@@ -52,6 +52,9 @@ class PositionalLayer {
   void decayOnly(float decay, float threshold);
 
  private:
+  // The straightforward transcription of the update, beside the cycle's.
+  friend class ReferenceUpdates;
+
   size_t at(int p, int u) const { return static_cast<size_t>(p) * units_ + u; }
   // Adds `a` to the totals and, at or above `threshold`, to position p's sum.
   void addToSums(int p, float a, float threshold);

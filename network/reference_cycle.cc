@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "language/language.h"
+#include "network/gaussian_noise.h"
 #include "network/model.h"
 
 namespace velm {
@@ -216,6 +217,104 @@ void semanticNetInputs(Network& m, bool externalOn) {
   }
 }
 
+
+}  // namespace
+
+// The activation rule, step by step: one noise sample per unit in order, the
+// rule, the clamp, the decay once the flag is set, the sums, the flag.
+class ReferenceUpdates {
+ public:
+  static float rule(float a, float n, float rate) {
+    if (n >= 0.0f)
+      a = a + (1.0f - a) * n * rate;
+    else
+      a = a + a * n * rate;
+    if (a > 1.0f)
+      a = 1.0f;
+    else if (a < 0.0f)
+      a = 0.0f;
+    return a;
+  }
+
+  static void lexicon(Lexicon& L, float rate, float noise, float decay, float frequencyScale,
+                      float threshold, float decayTrigger) {
+    L.totalActivation_ = 0.0f;
+    L.totalAboveThreshold_ = 0.0f;
+    for (float& sum : L.positionSums_) sum = 0.0f;
+    for (int i = 0; i < L.count(); ++i) {
+      float n = L.netInputs_[i];
+      if (noise != 0.0f) n = n + gaussianNoise(noise);
+      n = n + L.frequencies_[i] * frequencyScale;
+      float a = rule(L.activations_[i], n, rate);
+      if (L.decayFlag_ && decay != 0.0f) a = a * (1.0f - decay);
+      L.activations_[i] = a;
+      L.totalActivation_ = L.totalActivation_ + a;
+      if (a >= threshold) {
+        L.totalAboveThreshold_ = L.totalAboveThreshold_ + a;
+        for (int p = 0; p < L.lengths_[i]; ++p) L.positionSums_[p] = L.positionSums_[p] + a;
+      }
+      if (!L.decayFlag_ && a >= decayTrigger) L.decayFlag_ = true;
+    }
+  }
+
+  static void positional(PositionalLayer& L, float rate, float noise, float decay, float threshold,
+                         float decayTrigger) {
+    L.totalActivation_ = 0.0f;
+    L.totalAboveThreshold_ = 0.0f;
+    for (int p = 0; p < L.positions(); ++p) {
+      L.positionSums_[p] = 0.0f;
+      for (int u = 0; u < L.units(); ++u) {
+        const size_t k = L.at(p, u);
+        if (noise != 0.0f) L.net_[k] = L.net_[k] + gaussianNoise(noise);
+        float a = rule(L.activation_[k], L.net_[k], rate);
+        if (L.decayFlags_[p] && decay != 0.0f) a = a * (1.0f - decay);
+        L.activation_[k] = a;
+        L.net_[k] = 0.0f;
+        L.totalActivation_ = L.totalActivation_ + a;
+        if (a >= threshold) {
+          L.totalAboveThreshold_ = L.totalAboveThreshold_ + a;
+          L.positionSums_[p] = L.positionSums_[p] + a;
+        }
+        if (!L.decayFlags_[p] && a >= decayTrigger) L.decayFlags_[p] = 1;
+      }
+    }
+  }
+
+  static void semantic(SemanticLayer& L, float rate, float noise, float decay, float threshold,
+                       float decayTrigger) {
+    L.totalActivation_ = 0.0f;
+    L.totalAboveThreshold_ = 0.0f;
+    for (int u = 0; u < L.units(); ++u) {
+      if (noise != 0.0f) L.net_[u] = L.net_[u] + gaussianNoise(noise);
+      float a = rule(L.activation_[u], L.net_[u], rate);
+      if (L.decayFlag_ && decay != 0.0f) a = a * (1.0f - decay);
+      L.activation_[u] = a;
+      L.net_[u] = 0.0f;
+      L.totalActivation_ = L.totalActivation_ + a;
+      if (a >= threshold) L.totalAboveThreshold_ = L.totalAboveThreshold_ + a;
+      if (!L.decayFlag_ && a >= decayTrigger) L.decayFlag_ = true;
+    }
+  }
+};
+
+namespace {
+
+void updates(Network& m) {
+  const Parameters& P = m.parameter;
+  const float rate = P[ActivationRate];
+  ReferenceUpdates::positional(m.letters, rate, P[LetterNoise], P[LetterDecay],
+                               P[LetterThreshold], P[LetterDecayTrigger]);
+  ReferenceUpdates::lexicon(m.orthography, rate, P[OrthlexNoise], P[OrthlexDecay],
+                            P[FrequencyScale], P[OrthlexThreshold], P[OrthlexDecayTrigger]);
+  ReferenceUpdates::lexicon(m.phonology, rate, P[PhonlexNoise], P[PhonlexDecay],
+                            P[FrequencyScale], P[PhonlexThreshold], P[PhonlexDecayTrigger]);
+  ReferenceUpdates::positional(m.phonemes, rate, P[PhonemeNoise], P[PhonemeDecay],
+                               P[PhonemeThreshold], P[PhonemeDecayTrigger]);
+  if (m.semantics)
+    ReferenceUpdates::semantic(*m.semantics, rate, P[SemanticsNoise], P[SemanticsDecay],
+                               P[SemanticsThreshold], P[SemanticsDecayTrigger]);
+}
+
 }  // namespace
 
 void runReferenceCycle(Model& model) {
@@ -232,7 +331,7 @@ void runReferenceCycle(Model& model) {
   phonemeNetInputs(m);
   if (m.semantics)
     semanticNetInputs(m, model.cycleCount_ >= model.integerParameter(SemanticsExternalOnset));
-  model.updateActivations();
+  updates(m);
   model.buildOutputPronunciation();
   model.compareWithTarget();
 }

@@ -11,9 +11,9 @@ class Model;
 
 // One processing cycle of `model`. The net inputs of the letters, both
 // lexicons, the phonemes (the GPC route's contribution included) and the
-// semantic units are computed here; the GPC onset and route step, the
-// updates, the output pronunciation and the target comparison are the
-// Model's own.
+// semantic units, and the activation updates of every layer, are computed
+// here; the GPC onset and route step, the output pronunciation and the
+// target comparison are the Model's own.
 void runReferenceCycle(Model& model);
 
 }  // namespace velm

@@ -32,6 +32,9 @@ class SemanticLayer {
   void decayOnly(float decay, float threshold);
 
  private:
+  // The straightforward transcription of the update, beside the cycle's.
+  friend class ReferenceUpdates;
+
   bool decayFlag_ = false;
   std::vector<float> net_;
   std::vector<float> activation_;
