@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
+
 namespace {
 
-const std::string kFixtures = std::string(TEST_DATA_DIR) + "/lexdecision";
+using velm::testing::readFile;
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+const std::string kFixtures = std::string(TEST_DATA_DIR) + "/lexdecision";
 
 struct Outcome {
   int status = -1;

@@ -8,18 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_directory.h"
 
 namespace velm::testing {
 namespace {
 
-std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using velm::testing::readFile;
 
 class VelmFiles : public ::testing::Test {
  protected:
@@ -68,7 +64,7 @@ TEST_F(VelmFiles, StandardInputDecidesLikeTheNamedFile) {
   std::string acts = simulate("cat");
   ProgramOutcome named = runProgram(VELMLD_BINARY, {acts}, settings());
   ProgramOutcome piped =
-      runProgram(VELMLD_BINARY, {}, settings(readWholeFile(directory_.file(acts))));
+      runProgram(VELMLD_BINARY, {}, settings(readFile(directory_.file(acts))));
   ASSERT_EQ(named.status, 0);
   ASSERT_EQ(piped.status, 0);
   // The named form starts with the file name; the rest of the line is equal.

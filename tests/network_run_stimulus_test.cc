@@ -6,17 +6,19 @@
 #include <sstream>
 #include <string>
 
+#include "common/error.h"
 #include "network/run_stimulus.h"
 #include "results/activation_writer.h"
 #include "results/rt_writer.h"
 #include "results/statistics_collector.h"
-#include "common/error.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tiny_network.h"
 
 namespace velm {
 namespace {
 
+using velm::testing::readFile;
 using testing::TempDirectory;
 using testing::TinyNetwork;
 
@@ -31,13 +33,6 @@ std::string run(Model& model, const std::string& stimulus, int limit,
     throw;
   }
   return ::testing::internal::GetCapturedStdout();
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(RunStimulusTest, NamesAWordAndPrintsTheResultLine) {
@@ -123,12 +118,12 @@ TEST(RunStimulusTest, FeedsStatisticsRTFileAndActivationFile) {
   EXPECT_EQ(statistics.current().correctNamed.count, 1);
   EXPECT_EQ(statistics.current().correctNamed.sum, cycles);
   rt.close();
-  std::string rtText = fileText(rt.path());
+  std::string rtText = readFile(rt.path());
   EXPECT_NE(rtText.find("\ncat kat " + std::to_string(cycles) + " NAMED CORRECT\n"),
             std::string::npos)
       << rtText;
   acts.close();
-  std::string actsText = fileText(acts.path());
+  std::string actsText = readFile(acts.path());
   EXPECT_NE(actsText.find("Cycle" + std::to_string(cycles) + " VF0 "), std::string::npos);
   EXPECT_EQ(actsText.find("Cycle" + std::to_string(cycles + 1) + " VF0 "), std::string::npos);
 }

@@ -10,22 +10,17 @@
 #include "common/error.h"
 #include "language/language.h"
 #include "network/model.h"
+#include "tests/support/file_text.h"
 #include "tests/support/language_copy.h"
 #include "tests/support/temp_directory.h"
 
 namespace velm {
 namespace {
 
+using velm::testing::readFile;
 using testing::TempDirectory;
 
 constexpr uint32_t kSeed = 20240613;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ParametersFileTest : public ::testing::Test {
  protected:

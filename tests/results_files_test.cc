@@ -12,20 +12,16 @@
 #include "language/language.h"
 #include "network/model.h"
 #include "results/statistics_collector.h"
+#include "tests/support/file_text.h"
 #include "tests/support/language_copy.h"
 #include "tests/support/temp_directory.h"
 
 namespace velm {
 namespace {
 
-namespace fs = std::filesystem;
+using velm::testing::readFile;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace fs = std::filesystem;
 
 // Runs each test inside its own empty working directory, as velm runs.
 class ResultFilesTest : public ::testing::Test {

@@ -9,19 +9,14 @@
 #include <string>
 
 #include "common/error.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_directory.h"
 
 namespace velm {
 namespace {
 
+using velm::testing::readFile;
 using testing::TempDirectory;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 const char* const kBlock = "; Language: Tiny\n; Settings:\n";
 

@@ -9,9 +9,12 @@
 
 #include "common/error.h"
 #include "results/statistics_collector.h"
+#include "tests/support/file_text.h"
 
 namespace velm {
 namespace {
+
+using velm::testing::readFile;
 
 struct Result {
   int cycles;
@@ -24,13 +27,6 @@ void add(StatisticsCollector& stats, const Result& r) {
 
 void addCorrectNamed(StatisticsCollector& stats, int cycles) {
   add(stats, {cycles, true, true, true, false, true});
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 const char* const kTwentyThirtyForty =

@@ -8,25 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_directory.h"
 
 namespace velmcsv {
 namespace {
 
+using velm::testing::readFile;
 using velm::testing::ProgramOutcome;
 using velm::testing::runProgram;
 using velm::testing::TempDirectory;
 
 std::string fixturePath(const std::string& name) {
   return std::string(TEST_DATA_DIR) + "/csv/" + name;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 ProgramOutcome csv(const std::vector<std::string>& arguments, const std::string& input = "") {

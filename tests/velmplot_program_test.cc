@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_directory.h"
 #include "velmplot/xml_text.h"
@@ -17,19 +18,13 @@
 namespace velmplot {
 namespace {
 
+using velm::testing::readFile;
 using velm::testing::ProgramOutcome;
 using velm::testing::runProgram;
 using velm::testing::TempDirectory;
 
 const std::string kFixture = std::string(TEST_DATA_DIR) + "/plot/cat.acts";
 const std::string kStructure = std::string(TEST_DATA_DIR) + "/plot/svg_structure.py";
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // The structure lines of svg_structure.py; a parse failure fails the test.
 std::vector<std::string> structureOf(const std::string& svgPath) {

@@ -12,23 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/language_copy.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
+using velm::testing::readFile;
 using velm::testing::LanguageCopy;
 using velm::testing::ProgramOutcome;
 using velm::testing::ProgramSettings;
 using velm::testing::runProgram;
 using Table = std::vector<std::vector<std::string>>;
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
