@@ -56,6 +56,7 @@ int decideAll(const std::vector<std::string>& files, const DecisionOptions& opti
   bool allOpened = true;
   for (const std::string& path : files) {
     if (!decideFile(path, options, out, errors)) allOpened = false;
+    if (!out) break;  // the output failed: no later result could be written
   }
   return allOpened ? 0 : 1;
 }

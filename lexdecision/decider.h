@@ -25,8 +25,9 @@ void decideStream(std::istream& input, const DecisionOptions& options, std::ostr
 bool decideFile(const std::string& path, const DecisionOptions& options, std::ostream& out,
                 std::ostream& errors);
 
-// Decides standard input when files is empty, else each file in order.
-// Returns the exit status: 1 when some file could not be opened, else 0.
+// Decides standard input when files is empty, else each file in order,
+// stopping once out has failed. Returns the exit status: 1 when some file
+// could not be opened, else 0.
 int decideAll(const std::vector<std::string>& files, const DecisionOptions& options,
               std::istream& standardInput, std::ostream& out, std::ostream& errors);
 

@@ -1,5 +1,7 @@
 // velmld: makes a lexical decision for each activation-level file written by
 // velm, or for standard input when no file is named.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,5 +19,13 @@ int main(int argc, char** argv) {
     return exit.status();
   }
   std::vector<std::string> files(argv + firstFile, argv + argc);
-  return velmld::decideAll(files, options, std::cin, std::cout, std::cerr);
+  int status = velmld::decideAll(files, options, std::cin, std::cout, std::cerr);
+  // Decisions that never reached standard output (a full disk, a closed
+  // pipe) must not end as a success. errno still holds the failed write's.
+  if (!std::cout.flush()) {
+    int error = errno != 0 ? errno : EIO;
+    std::cerr << "velmld: standard output: " << std::strerror(error) << '\n';
+    return 1;
+  }
+  return status;
 }

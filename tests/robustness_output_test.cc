@@ -72,10 +72,11 @@ std::map<std::string, std::string> snapshot(const std::string& directory) {
   return files;
 }
 
-// How one velm process is started.
+// How one velm (or velmld) process is started.
 struct Launch {
   std::vector<std::string> arguments;
-  std::string directory;                     // its working directory
+  std::string directory;  // its working directory
+  std::string program = VELM_BINARY;
   std::string standardInput = "/dev/null";
   std::string standardOutput = "/dev/null";  // opened for writing
   rlim_t fileSizeLimit = RLIM_INFINITY;
@@ -151,10 +152,10 @@ class VelmProcess {
     if (launch.asNobody && geteuid() == 0 &&
         (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
       _exit(127);
-    std::vector<char*> argv{const_cast<char*>(VELM_BINARY)};
+    std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
     for (const std::string& a : launch.arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(VELM_BINARY, argv.data());
+    execv(launch.program.c_str(), argv.data());
     _exit(127);
   }
 
@@ -337,6 +338,19 @@ TEST_F(RobustnessTest, DISABLED_FullStandardOutputIsReportedAsAnError) {
     Outcome outcome = run(launch);
     EXPECT_NE(outcome.status, 0) << arguments[0];
     EXPECT_NE(outcome.err.find("No space left on device"), std::string::npos) << outcome.err;
+  }
+}
+
+TEST_F(RobustnessTest, VelmldReportsAFullStandardOutput) {
+  std::string acts = std::string(TEST_DATA_DIR) + "/lexdecision/cat.acts";
+  Launch fromFiles{{acts, acts}, work(), VELMLD_BINARY};
+  Launch fromInput{{}, work(), VELMLD_BINARY};
+  fromInput.standardInput = acts;
+  for (Launch launch : {fromFiles, fromInput}) {
+    launch.standardOutput = "/dev/full";
+    Outcome outcome = run(launch);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "velmld: standard output: No space left on device\n");
   }
 }
 
