@@ -1,18 +1,31 @@
-// The activation rule shared by every updated layer of the network.
+// The activation rule shared by every updated layer of the network, and the
+// decay flag's part of an update. Both are written without branches on the
+// data, so that a pass over a whole layer vectorises.
 #ifndef VELM_NETWORK_ACTIVATION_RULE_H_
 #define VELM_NETWORK_ACTIVATION_RULE_H_
 
+#include <bit>
+#include <cstdint>
+
 namespace velm {
+
+// `yes` when `condition` holds, else `no`, by masking bits: both values are
+// computed anyway, and the compiler then vectorises loops that use this.
+inline float selectFloat(bool condition, float yes, float no) {
+  const uint32_t mask = 0u - static_cast<uint32_t>(condition);
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(yes) & mask) |
+                              (std::bit_cast<uint32_t>(no) & ~mask));
+}
 
 // The activation after one step from `activation` with net input `net`:
 // excitation moves it towards 1, inhibition towards 0, both at `rate`; the
 // result is clamped to [0, 1]. Single precision, in this order of operations.
 inline float applyNetInput(float activation, float net, float rate) {
-  float a = net >= 0.0f ? activation + (1.0f - activation) * net * rate
-                        : activation + activation * net * rate;
-  if (a > 1.0f) return 1.0f;
-  if (a < 0.0f) return 0.0f;
-  return a;
+  const float excited = activation + (1.0f - activation) * net * rate;
+  const float inhibited = activation + activation * net * rate;
+  float a = selectFloat(net >= 0.0f, excited, inhibited);
+  a = a > 1.0f ? 1.0f : a;
+  return a < 0.0f ? 0.0f : a;
 }
 
 // `activation` shrunk by `decay`, clamped to [0, 1].
@@ -21,6 +34,32 @@ inline float decayed(float activation, float decay) {
   if (a > 1.0f) return 1.0f;
   if (a < 0.0f) return 0.0f;
   return a;
+}
+
+// Finishes an update of the `count` activations `a`, computed in order but
+// without decay: from the unit after the one that sets `flag` (the first at
+// or above `trigger`; from the first unit when the flag was set already),
+// every activation is multiplied by (1 - decay) unless decay is 0. This is
+// decaying each unit as it is updated once the flag is set.
+inline void applyDecayFlag(float* a, int count, bool& flag, float decay, float trigger) {
+  int from = 0;
+  if (!flag) {
+    // Blocks with no unit at or above the trigger are passed over whole.
+    constexpr int kBlock = 16;
+    while (from + kBlock <= count) {
+      unsigned reached = 0;
+      for (int k = 0; k < kBlock; ++k) reached |= a[from + k] >= trigger;
+      if (reached) break;
+      from += kBlock;
+    }
+    while (from < count && !(a[from] >= trigger)) ++from;
+    if (from == count) return;
+    flag = true;
+    ++from;
+  }
+  if (decay == 0.0f) return;
+  const float kept = 1.0f - decay;
+  for (int i = from; i < count; ++i) a[i] = a[i] * kept;
 }
 
 }  // namespace velm

@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "network/activation_rule.h"
 #include "network/gaussian_noise.h"
+#include "network/nonzero_scan.h"
 
 namespace velm {
 
@@ -17,6 +18,7 @@ Lexicon::Lexicon(int capacity, int maxLength)
   frequencies_.reserve(room);
   activations_.reserve(room);
   netInputs_.reserve(room);
+  noisyNetInputs_.reserve(room);
   codes_.reserve(room * positionSums_.size());
   linkStarts_.reserve(room + 1);
 }
@@ -37,6 +39,7 @@ void Lexicon::add(const LexicalEntry& entry) {
   frequencies_.push_back(entry.frequency());
   activations_.push_back(0.0f);
   netInputs_.push_back(0.0f);
+  noisyNetInputs_.push_back(0.0f);
   codes_.insert(codes_.end(), entry.codes().begin(), entry.codes().end());
   codes_.resize(codes_.size() + (maxLength_ - entry.length()), 0);
   linkTargets_.insert(linkTargets_.end(), entry.links().begin(), entry.links().end());
@@ -57,30 +60,28 @@ void Lexicon::reset() {
   clearSums();
 }
 
+// In passes: the noise draws in index order, the activation rule on every
+// entry, the decay flag, then the sums over the entries that are not 0. Each
+// entry gets the same operations in the same order as updating it alone.
 void Lexicon::update(float rate, float noise, float decay, float frequencyScale,
                      float threshold, float decayTrigger) {
-  clearSums();
   const int n = count();
-  for (int i = 0; i < n; ++i) {
-    float net = netInputs_[i];
-    if (noise != 0.0f) net += gaussianNoise(noise);
-    net += frequencies_[i] * frequencyScale;
-    float a = applyNetInput(activations_[i], net, rate);
-    if (decayFlag_ && decay != 0.0f) a = a * (1.0f - decay);
-    activations_[i] = a;
-    addToSums(i, a, threshold);
-    if (!decayFlag_ && a >= decayTrigger) decayFlag_ = true;
+  const float* net = netInputs_.data();
+  if (noise != 0.0f) {
+    for (int i = 0; i < n; ++i) noisyNetInputs_[i] = net[i] + gaussianNoise(noise);
+    net = noisyNetInputs_.data();
   }
+  float* activation = activations_.data();
+  const float* frequency = frequencies_.data();
+  for (int i = 0; i < n; ++i)
+    activation[i] = applyNetInput(activation[i], net[i] + frequency[i] * frequencyScale, rate);
+  applyDecayFlag(activation, n, decayFlag_, decay, decayTrigger);
+  addUpSums(threshold);
 }
 
 void Lexicon::decayOnly(float decay, float threshold) {
-  clearSums();
-  const int n = count();
-  for (int i = 0; i < n; ++i) {
-    float a = decayed(activations_[i], decay);
-    activations_[i] = a;
-    addToSums(i, a, threshold);
-  }
+  for (float& a : activations_) a = decayed(a, decay);
+  addUpSums(threshold);
 }
 
 void Lexicon::clearSums() {
@@ -89,11 +90,21 @@ void Lexicon::clearSums() {
   std::fill(positionSums_.begin(), positionSums_.end(), 0.0f);
 }
 
-void Lexicon::addToSums(int i, float a, float threshold) {
-  totalActivation_ += a;
-  if (a < threshold) return;
-  totalAboveThreshold_ += a;
-  for (int p = 0; p < lengths_[i]; ++p) positionSums_[p] += a;
+void Lexicon::addUpSums(float threshold) {
+  float total = 0.0f;
+  float above = 0.0f;
+  std::fill(positionSums_.begin(), positionSums_.end(), 0.0f);
+  float* sums = positionSums_.data();
+  const int* lengths = lengths_.data();
+  forEachNonZero(activations_.data(), count(), [&](int i, float a) {
+    total += a;
+    if (a >= threshold) {
+      above += a;
+      for (int p = 0, length = lengths[i]; p < length; ++p) sums[p] += a;
+    }
+  });
+  totalActivation_ = total;
+  totalAboveThreshold_ = above;
 }
 
 }  // namespace velm

@@ -94,9 +94,8 @@ class Lexicon {
   friend class ReferenceUpdates;
 
   void clearSums();
-  // Adds `a` to the totals and, at or above `threshold`, to the sums of
-  // entry `i`'s positions.
-  void addToSums(int i, float a, float threshold);
+  // The totals and position sums of the current activations.
+  void addUpSums(float threshold);
 
   int capacity_;
   int maxLength_;
@@ -106,6 +105,7 @@ class Lexicon {
   std::vector<float> frequencies_;
   std::vector<float> activations_;
   std::vector<float> netInputs_;
+  std::vector<float> noisyNetInputs_;  // an update's net inputs with noise
   std::vector<int> codes_;  // count() rows of maxLength_ codes
   std::vector<int> linkStarts_{0};  // entry i's links: [linkStarts_[i], linkStarts_[i + 1])
   std::vector<int> linkTargets_;

@@ -43,45 +43,49 @@ void PositionalLayer::lateralInhibit(int p, int u, float amount, float lateral, 
   net_[at(p, u)] -= amount - own;
 }
 
+// Position by position, in passes: the noise draws in unit order, the
+// activation rule on every unit, the position's decay flag, then the sums.
+// Each unit gets the same operations in the same order as updating it alone.
 void PositionalLayer::update(float rate, float noise, float decay, float threshold,
                              float decayTrigger) {
-  totalActivation_ = 0.0f;
-  totalAboveThreshold_ = 0.0f;
   for (int p = 0; p < positions_; ++p) {
-    positionSums_[p] = 0.0f;
-    for (int u = 0; u < units_; ++u) {
-      size_t i = at(p, u);
-      if (noise != 0.0f) net_[i] += gaussianNoise(noise);
-      float a = applyNetInput(activation_[i], net_[i], rate);
-      if (decayFlags_[p] && decay != 0.0f) a = a * (1.0f - decay);
-      activation_[i] = a;
-      net_[i] = 0.0f;
-      addToSums(p, a, threshold);
-      if (!decayFlags_[p] && a >= decayTrigger) decayFlags_[p] = 1;
+    float* net = net_.data() + at(p, 0);
+    float* activation = activation_.data() + at(p, 0);
+    if (noise != 0.0f) {
+      for (int u = 0; u < units_; ++u) net[u] += gaussianNoise(noise);
     }
+    for (int u = 0; u < units_; ++u) activation[u] = applyNetInput(activation[u], net[u], rate);
+    bool flag = decayFlags_[p] != 0;
+    applyDecayFlag(activation, units_, flag, decay, decayTrigger);
+    decayFlags_[p] = flag;
   }
+  std::fill(net_.begin(), net_.end(), 0.0f);
+  addUpSums(threshold);
 }
 
 void PositionalLayer::decayOnly(float decay, float threshold) {
-  totalActivation_ = 0.0f;
-  totalAboveThreshold_ = 0.0f;
-  for (int p = 0; p < positions_; ++p) {
-    positionSums_[p] = 0.0f;
-    for (int u = 0; u < units_; ++u) {
-      size_t i = at(p, u);
-      float a = decayed(activation_[i], decay);
-      activation_[i] = a;
-      addToSums(p, a, threshold);
-    }
-  }
+  for (float& a : activation_) a = decayed(a, decay);
+  addUpSums(threshold);
 }
 
-void PositionalLayer::addToSums(int p, float a, float threshold) {
-  totalActivation_ += a;
-  if (a >= threshold) {
-    totalAboveThreshold_ += a;
-    positionSums_[p] += a;
+void PositionalLayer::addUpSums(float threshold) {
+  float total = 0.0f;
+  float above = 0.0f;
+  for (int p = 0; p < positions_; ++p) {
+    const float* row = activation_.data() + at(p, 0);
+    float sum = 0.0f;
+    for (int u = 0; u < units_; ++u) {
+      const float a = row[u];
+      total += a;
+      if (a >= threshold) {
+        above += a;
+        sum += a;
+      }
+    }
+    positionSums_[p] = sum;
   }
+  totalActivation_ = total;
+  totalAboveThreshold_ = above;
 }
 
 }  // namespace velm

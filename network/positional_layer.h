@@ -56,8 +56,8 @@ class PositionalLayer {
   friend class ReferenceUpdates;
 
   size_t at(int p, int u) const { return static_cast<size_t>(p) * units_ + u; }
-  // Adds `a` to the totals and, at or above `threshold`, to position p's sum.
-  void addToSums(int p, float a, float threshold);
+  // The totals and position sums of the current activations.
+  void addUpSums(float threshold);
 
   int positions_;
   int units_;

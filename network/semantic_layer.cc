@@ -4,6 +4,7 @@
 
 #include "network/activation_rule.h"
 #include "network/gaussian_noise.h"
+#include "network/nonzero_scan.h"
 
 namespace velm {
 
@@ -18,31 +19,37 @@ void SemanticLayer::reset() {
   totalAboveThreshold_ = 0.0f;
 }
 
+// In passes: the noise draws in unit order, the activation rule on every
+// unit, the decay flag, then the totals over the units that are not 0. Each
+// unit gets the same operations in the same order as updating it alone.
 void SemanticLayer::update(float rate, float noise, float decay, float threshold,
                            float decayTrigger) {
-  totalActivation_ = 0.0f;
-  totalAboveThreshold_ = 0.0f;
-  for (size_t u = 0; u < activation_.size(); ++u) {
-    if (noise != 0.0f) net_[u] += gaussianNoise(noise);
-    float a = applyNetInput(activation_[u], net_[u], rate);
-    if (decayFlag_ && decay != 0.0f) a = a * (1.0f - decay);
-    activation_[u] = a;
-    net_[u] = 0.0f;
-    totalActivation_ += a;
-    if (a >= threshold) totalAboveThreshold_ += a;
-    if (!decayFlag_ && a >= decayTrigger) decayFlag_ = true;
+  const int n = units();
+  float* net = net_.data();
+  float* activation = activation_.data();
+  if (noise != 0.0f) {
+    for (int u = 0; u < n; ++u) net[u] += gaussianNoise(noise);
   }
+  for (int u = 0; u < n; ++u) activation[u] = applyNetInput(activation[u], net[u], rate);
+  applyDecayFlag(activation, n, decayFlag_, decay, decayTrigger);
+  std::fill(net_.begin(), net_.end(), 0.0f);
+  addUpTotals(threshold);
 }
 
 void SemanticLayer::decayOnly(float decay, float threshold) {
-  totalActivation_ = 0.0f;
-  totalAboveThreshold_ = 0.0f;
-  for (float& activation : activation_) {
-    float a = decayed(activation, decay);
-    activation = a;
-    totalActivation_ += a;
-    if (a >= threshold) totalAboveThreshold_ += a;
-  }
+  for (float& activation : activation_) activation = decayed(activation, decay);
+  addUpTotals(threshold);
+}
+
+void SemanticLayer::addUpTotals(float threshold) {
+  float total = 0.0f;
+  float above = 0.0f;
+  forEachNonZero(activation_.data(), units(), [&](int, float a) {
+    total += a;
+    if (a >= threshold) above += a;
+  });
+  totalActivation_ = total;
+  totalAboveThreshold_ = above;
 }
 
 }  // namespace velm

@@ -35,6 +35,9 @@ class SemanticLayer {
   // The straightforward transcription of the update, beside the cycle's.
   friend class ReferenceUpdates;
 
+  // The totals of the current activations.
+  void addUpTotals(float threshold);
+
   bool decayFlag_ = false;
   std::vector<float> net_;
   std::vector<float> activation_;
