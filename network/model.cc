@@ -30,11 +30,14 @@ Model::Model(Language& language, bool separateHomophones, int letterPositions,
   if (language.semanticUnitCount() >= 1)
     semantics_ = std::make_unique<SemanticLayer>(language.semanticUnitCount());
 
-  tables_.build(*orthography_, letterPositions, language.layerLetterCount(), *phonology_,
-                phonemePositions, language.phonemeCount());
+  orthographicInputs_.build(*orthography_, letterPositions, language.layerLetterCount(), false,
+                            *phonology_);
+  phonologicalInputs_.build(*phonology_, phonemePositions, language.phonemeCount(), true,
+                            *orthography_);
   phonemeIndexOf_.assign(256, -1);
   for (int u = language.phonemeCount() - 1; u >= 0; --u)
     phonemeIndexOf_[static_cast<unsigned char>(language.phoneme(u))] = u;
+  phonemeCoverage_.assign(phonemePositions + 1, 0.0f);
   featureSums_.assign(static_cast<size_t>(letterPositions) * language.layerLetterCount(), 0.0f);
   linkExcitation_.assign(semanticUnitCount(), 0.0f);
   linkActivation_.assign(semanticUnitCount(), 0.0f);

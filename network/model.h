@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "gpc/gpc_route.h"
-#include "network/cycle_tables.h"
 #include "network/feature_layer.h"
+#include "network/lexical_inputs.h"
 #include "network/lexicon.h"
 #include "network/naming.h"
 #include "network/positional_layer.h"
@@ -186,9 +186,11 @@ class Model {
   // Phoneme index of every character, -1 for a non-phoneme: the GPC
   // contribution looks its output characters up here.
   std::vector<int> phonemeIndexOf_;
-  // Flat per-entry codes and the per-cycle tables of above-threshold
-  // activations that the lexical net inputs read.
-  CycleTables tables_;
+  // The matched and linked sums of the entries of each lexicon.
+  LexicalInputs orthographicInputs_;
+  LexicalInputs phonologicalInputs_;
+  // The phoneme layer's position sums added up to each span, per cycle.
+  std::vector<float> phonemeCoverage_;
   // The feature term of every letter's net input for the current stimulus
   // and feature parameters; recomputed when either changes.
   std::vector<float> featureSums_;

@@ -1,20 +1,54 @@
 // The processing cycle: every net input from the activations of the previous
 // cycle, then every update, then the pronunciation read off the phonemes.
 //
-// Sums run in single precision and in the order of the equations. The lexical
-// steps read CycleTables instead of scanning the layers; a table cell holds
-// exactly the term the scan would add (or 0 where the scan adds nothing), so
-// the sums keep their bits. Contributions of exactly 0 are skipped: adding 0
-// changes no value.
+// Sums run in single precision and in the order of the equations. The layers
+// are mostly at exactly 0, so the steps visit only the units and entries that
+// are not: a contribution of exactly 0 changes no value (a sum that starts at
+// +0 is never -0), so skipping it keeps every bit. The lexical steps take
+// their matched and linked sums from LexicalInputs and set all net inputs in
+// one pass over the entries.
 #include <algorithm>
 #include <bit>
 
 #include "language/language.h"
+#include "network/activation_rule.h"
 #include "network/model.h"
+#include "network/nonzero_scan.h"
 
 namespace velm {
 
 using namespace param;
+
+namespace {
+
+// net(i) = linked - otherInhibition + matchExcitation x matched
+//          - (covered(i) - matched) x mismatchInhibition - lateral
+// for every entry i of `lexicon`, with lateral = T x lateralInhibition, less
+// a(i) x lateralInhibition when a(i) >= threshold (T: the lexicon's total
+// above threshold). Takes and clears the sums of `inputs`.
+template <typename Covered>
+void setLexicalNetInputs(Lexicon& lexicon, LexicalInputs& inputs, float threshold,
+                         float otherInhibition, float matchExcitation, float mismatchInhibition,
+                         float lateralInhibition, Covered covered) {
+  const float lateralOfAll = lexicon.totalAboveThreshold() * lateralInhibition;
+  const float* activation = lexicon.activations().data();
+  float* net = lexicon.netInputs().data();
+  float* matchedSums = inputs.matched();
+  float* linkedSums = inputs.linked();
+  for (int i = 0, n = lexicon.count(); i < n; ++i) {
+    const float a = activation[i];
+    const float matched = matchedSums[i];
+    const float linked = linkedSums[i];
+    matchedSums[i] = 0.0f;
+    linkedSums[i] = 0.0f;
+    const float lateral =
+        selectFloat(a >= threshold, lateralOfAll - a * lateralInhibition, lateralOfAll);
+    net[i] = linked - otherInhibition + matchExcitation * matched -
+             (covered(i) - matched) * mismatchInhibition - lateral;
+  }
+}
+
+}  // namespace
 
 void Model::runCycle() {
   ++cycleCount_;
@@ -93,47 +127,31 @@ void Model::refreshFeatureSums() {
 //            + LetterOrthlexExcitation x matched
 //            - (covered - matched) x LetterOrthlexInhibition - lateral.
 void Model::computeOrthographicNetInputs() {
+  const int positions = letters_->positions();
+  const int units = letters_->units();
   const float threshold = p(OrthlexThreshold);
   const float letterExcitation = p(OrthlexLetterExcitation);
   const float letterInhibition = p(OrthlexLetterInhibition);
-  const float phonologicalInhibition = p(PhonlexOrthlexInhibition);
-  const float matchExcitation = p(LetterOrthlexExcitation);
-  const float mismatchInhibition = p(LetterOrthlexInhibition);
-  const float lateralInhibition = p(OrthlexLateralInhibition);
-  const float totalOrthographic = orthography_->totalAboveThreshold();
-  const float totalPhonological = phonology_->totalAboveThreshold();
-  const int positions = letters_->positions();
-  const int units = letters_->units();
+  forEachNonZero(orthography_->activations().data(), orthography_->count(), [&](int o, float a) {
+    if (!(a >= threshold)) return;
+    const float feedback = a * letterExcitation + a * letterInhibition;
+    if (feedback == 0.0f) return;
+    const int* code = orthography_->codeRow(o);
+    for (int pos = 0; pos < positions; ++pos) {
+      if (code[pos] >= 0 && code[pos] < units) letters_->addNet(pos, code[pos], feedback);
+    }
+  });
 
-  tables_.fillLetterMatches(*letters_, p(LetterThreshold));
-  tables_.fillPhonologicalLinkInput(*phonology_, p(PhonlexThreshold), p(PhonlexOrthlexExcitation),
-                                    p(PhonlexOrthlexInhibition));
+  orthographicInputs_.sumMatches(*letters_, p(LetterThreshold));
+  orthographicInputs_.sumLinked(*phonology_, p(PhonlexThreshold), p(PhonlexOrthlexExcitation),
+                                p(PhonlexOrthlexInhibition));
   // Every orthographic entry spans all letter positions.
   float covered = 0.0f;
   for (int pos = 0; pos < positions; ++pos) covered += letters_->positionSum(pos);
-
-  const float* activation = orthography_->activations().data();
-  float* net = orthography_->netInputs().data();
-  for (int o = 0, n = orthography_->count(); o < n; ++o) {
-    const float a = activation[o];
-    const bool above = a >= threshold;
-    if (above) {
-      const float feedback = a * letterExcitation + a * letterInhibition;
-      if (feedback != 0.0f) {
-        const int* code = orthography_->codeRow(o);
-        for (int pos = 0; pos < positions; ++pos) {
-          if (code[pos] >= 0 && code[pos] < units) letters_->addNet(pos, code[pos], feedback);
-        }
-      }
-    }
-    const float matched = tables_.matchedLetters(o);
-    float linked = 0.0f;
-    for (int q : orthography_->links(o)) linked += tables_.phonologicalLinkInput(q);
-    float lateral = totalOrthographic * lateralInhibition;
-    if (above) lateral -= a * lateralInhibition;
-    net[o] = linked - totalPhonological * phonologicalInhibition + matchExcitation * matched -
-             (covered - matched) * mismatchInhibition - lateral;
-  }
+  setLexicalNetInputs(*orthography_, orthographicInputs_, threshold,
+                      phonology_->totalAboveThreshold() * p(PhonlexOrthlexInhibition),
+                      p(LetterOrthlexExcitation), p(LetterOrthlexInhibition),
+                      p(OrthlexLateralInhibition), [covered](int) { return covered; });
 }
 
 // For every phonological entry q, over its own positions only:
@@ -143,45 +161,35 @@ void Model::computeOrthographicNetInputs() {
 //            + PhonemePhonlexExcitation x matched
 //            - (covered - matched) x PhonemePhonlexInhibition - lateral.
 void Model::computePhonologicalNetInputs() {
+  const int units = phonemes_->units();
   const float threshold = p(PhonlexThreshold);
   const float phonemeExcitation = p(PhonlexPhonemeExcitation);
   const float phonemeInhibition = p(PhonlexPhonemeInhibition);
-  const float orthographicInhibition = p(OrthlexPhonlexInhibition);
-  const float matchExcitation = p(PhonemePhonlexExcitation);
-  const float mismatchInhibition = p(PhonemePhonlexInhibition);
-  const float lateralInhibition = p(PhonlexLateralInhibition);
-  const float totalOrthographic = orthography_->totalAboveThreshold();
-  const float totalPhonological = phonology_->totalAboveThreshold();
-  const int units = phonemes_->units();
-
-  tables_.fillPhonemeMatches(*phonemes_, p(PhonemeThreshold));
-  tables_.fillOrthographicLinkInput(*orthography_, p(OrthlexThreshold),
-                                    p(OrthlexPhonlexExcitation), p(OrthlexPhonlexInhibition));
-
-  const float* activation = phonology_->activations().data();
-  float* net = phonology_->netInputs().data();
-  for (int q = 0, n = phonology_->count(); q < n; ++q) {
-    const float a = activation[q];
-    const bool above = a >= threshold;
-    const int span = tables_.phonemeSpan(q);
-    if (above) {
-      const float feedback = a * phonemeExcitation + a * phonemeInhibition;
-      if (feedback != 0.0f) {
-        const int* code = phonology_->codeRow(q);
-        for (int pos = 0; pos < span; ++pos) {
-          if (code[pos] >= 0 && code[pos] < units) phonemes_->addNet(pos, code[pos], feedback);
-        }
-      }
+  forEachNonZero(phonology_->activations().data(), phonology_->count(), [&](int q, float a) {
+    if (!(a >= threshold)) return;
+    const float feedback = a * phonemeExcitation + a * phonemeInhibition;
+    if (feedback == 0.0f) return;
+    const int* code = phonology_->codeRow(q);
+    for (int pos = 0, span = phonologicalInputs_.span(q); pos < span; ++pos) {
+      if (code[pos] >= 0 && code[pos] < units) phonemes_->addNet(pos, code[pos], feedback);
     }
-    const float matched = tables_.matchedPhonemes(q);
-    const float covered = tables_.phonemesCovered(span);
-    float linked = 0.0f;
-    for (int o : phonology_->links(q)) linked += tables_.orthographicLinkInput(o);
-    float lateral = totalPhonological * lateralInhibition;
-    if (above) lateral -= a * lateralInhibition;
-    net[q] = linked - totalOrthographic * orthographicInhibition + matchExcitation * matched -
-             (covered - matched) * mismatchInhibition - lateral;
-  }
+  });
+
+  phonologicalInputs_.sumMatches(*phonemes_, p(PhonemeThreshold));
+  phonologicalInputs_.sumLinked(*orthography_, p(OrthlexThreshold), p(OrthlexPhonlexExcitation),
+                                p(OrthlexPhonlexInhibition));
+  // The phoneme layer's position sums of positions 0 to span - 1, added in
+  // position order, for every span.
+  float* covered = phonemeCoverage_.data();
+  covered[0] = 0.0f;
+  for (int pos = 0; pos < phonemes_->positions(); ++pos)
+    covered[pos + 1] = covered[pos] + phonemes_->positionSum(pos);
+  const int* spans = phonologicalInputs_.spans();
+  setLexicalNetInputs(*phonology_, phonologicalInputs_, threshold,
+                      orthography_->totalAboveThreshold() * p(OrthlexPhonlexInhibition),
+                      p(PhonemePhonlexExcitation), p(PhonemePhonlexInhibition),
+                      p(PhonlexLateralInhibition),
+                      [covered, spans](int q) { return covered[spans[q]]; });
 }
 
 // The GPC route's output first, then for every phoneme (p, u): less

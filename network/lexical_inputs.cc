@@ -1,0 +1,100 @@
+#include "network/lexical_inputs.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "network/lexicon.h"
+#include "network/nonzero_scan.h"
+#include "network/positional_layer.h"
+
+namespace velm {
+
+namespace {
+
+// Compressed lists: list k holds the items of the (key, item) `pairs` with
+// key k, in the order of `pairs`; keys run from 0 to lists - 1.
+void buildLists(const std::vector<std::pair<uint32_t, int>>& pairs, size_t lists,
+                std::vector<uint32_t>& starts, std::vector<int>& items) {
+  starts.assign(lists + 1, 0);
+  for (const auto& [key, item] : pairs) ++starts[key + 1];
+  for (size_t k = 0; k < lists; ++k) starts[k + 1] += starts[k];
+  items.assign(pairs.size(), 0);
+  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+  for (const auto& [key, item] : pairs) items[next[key]++] = item;
+}
+
+bool strictlyAscending(std::span<const int> links) {
+  for (size_t k = 1; k < links.size(); ++k) {
+    if (links[k] <= links[k - 1]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool ownLengthOnly,
+                          const Lexicon& other) {
+  lexicon_ = &lexicon;
+  units_ = units;
+  const int count = lexicon.count();
+  spans_.resize(count);
+  std::vector<std::pair<uint32_t, int>> pairs;
+  for (int i = 0; i < count; ++i) {
+    spans_[i] = ownLengthOnly ? std::min(positions, lexicon.length(i)) : positions;
+    for (int p = 0; p < spans_[i]; ++p) {
+      const int c = lexicon.codeAt(i, p);
+      if (c >= 0 && c < units) pairs.emplace_back(static_cast<uint32_t>(p) * units + c, i);
+    }
+  }
+  buildLists(pairs, static_cast<size_t>(positions) * units, entryStarts_, entries_);
+
+  pairs.clear();
+  linkOrdered_.clear();
+  for (int i = 0; i < count; ++i) {
+    if (!strictlyAscending(lexicon.links(i))) {
+      linkOrdered_.push_back(i);
+      continue;
+    }
+    for (int j : lexicon.links(i)) pairs.emplace_back(static_cast<uint32_t>(j), i);
+  }
+  buildLists(pairs, other.count(), targetStarts_, targets_);
+  matched_.assign(count, 0.0f);
+  linked_.assign(count, 0.0f);
+}
+
+void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
+  float* matched = matched_.data();
+  const int* entries = entries_.data();
+  for (int p = 0; p < layer.positions(); ++p) {
+    const float* row = layer.activationRow(p);
+    const uint32_t* starts = entryStarts_.data() + static_cast<size_t>(p) * units_;
+    for (int u = 0; u < units_; ++u) {
+      const float a = row[u];
+      if (!(a >= threshold) || a == 0.0f) continue;
+      for (uint32_t k = starts[u], end = starts[u + 1]; k < end; ++k) matched[entries[k]] += a;
+    }
+  }
+}
+
+void LexicalInputs::sumLinked(const Lexicon& other, float threshold, float excitation,
+                              float inhibition) {
+  float* linked = linked_.data();
+  const int* targets = targets_.data();
+  const uint32_t* starts = targetStarts_.data();
+  forEachNonZero(other.activations().data(), other.count(), [&](int j, float a) {
+    if (!(a >= threshold)) return;
+    const float input = excitation * a + inhibition * a;
+    for (uint32_t k = starts[j], end = starts[j + 1]; k < end; ++k) linked[targets[k]] += input;
+  });
+  for (int i : linkOrdered_) {
+    float sum = 0.0f;
+    for (int j : lexicon_->links(i)) {
+      const float a = other.activation(j);
+      if (a >= threshold) sum += excitation * a + inhibition * a;
+    }
+    linked[i] = sum;
+  }
+}
+
+}  // namespace velm
