@@ -19,14 +19,26 @@ bool LineReader::next(std::string_view& line) {
       const char* stop = static_cast<const char*>(newline);
       line = std::string_view(buffer_.data() + begin_, stop - (buffer_.data() + begin_));
       begin_ = stop - buffer_.data() + 1;
-      return true;
+      return handOut(line);
+    }
+    if (end_ - begin_ > kMaxLineLength) {
+      overlong_ = true;
+      begin_ = end_;  // drop what has been read of it
     }
     searched = end_ - begin_;  // offset after the move that fill() makes
     if (!fill()) break;
   }
-  if (begin_ == end_) return false;
+  if (begin_ == end_ && !overlong_) return false;
   line = std::string_view(buffer_.data() + begin_, end_ - begin_);
   begin_ = end_;
+  return handOut(line);
+}
+
+// An overlong line is handed out empty, whether its start is already gone or
+// it came whole within one buffer.
+bool LineReader::handOut(std::string_view& line) {
+  if (overlong_ || line.size() > kMaxLineLength) line = std::string_view();
+  overlong_ = false;
   return true;
 }
 

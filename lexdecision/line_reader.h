@@ -1,6 +1,8 @@
 // Reads a stream line by line in large chunks, handing out each line as a view
 // into its own buffer. A line is the text up to a line feed (not included);
 // a last line without a line feed is still a line. Carriage returns are kept.
+// A line longer than kMaxLineLength bytes, which velm never writes, is handed
+// out empty, so that memory stays bounded whatever the input.
 #ifndef VELMLD_LINE_READER_H
 #define VELMLD_LINE_READER_H
 
@@ -10,6 +12,8 @@
 #include <vector>
 
 namespace velmld {
+
+constexpr std::size_t kMaxLineLength = 1024 * 1024;
 
 class LineReader {
  public:
@@ -27,12 +31,14 @@ class LineReader {
 
  private:
   bool fill();
+  bool handOut(std::string_view& line);
 
   std::istream& input_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // first unread byte
   std::size_t end_ = 0;    // one past the last byte read
   bool exhausted_ = false;
+  bool overlong_ = false;  // the line being read is too long; its start is gone
 };
 
 }  // namespace velmld
