@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "common/console.h"
 #include "common/error.h"
 #include "common/files.h"
 #include "common/format.h"
@@ -20,7 +21,7 @@ BatchInput::BatchInput(const Options& options) : console_(options.input == "--")
       throw Error("Cannot use partial batch processing with stdin");
     }
     std::printf("To quit type !quit\n");
-    std::fflush(stdout);
+    flushStandardOutput();
     return;
   }
   errno = 0;
@@ -52,7 +53,7 @@ void reportAbortedJob(const RunState& state, const BatchInput* input, RTWriter* 
   if (!state.aborted || (input != nullptr && input->isConsole())) return;
   if (rtWriter != nullptr) rtWriter->writeComment("Job aborted.");
   std::printf("\nJob aborted.\n");
-  std::fflush(stdout);
+  flushStandardOutput();
 }
 
 }  // namespace velm

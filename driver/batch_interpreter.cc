@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/console.h"
 #include "common/data_line.h"
 #include "common/error.h"
 #include "common/format.h"
@@ -169,7 +170,7 @@ class BatchPass {
         checkNoArguments(fields, "quit");
         s_.state.aborted = true;
         std::printf("Goodbye.\n");
-        std::fflush(stdout);
+        flushStandardOutput();
         break;
       case BatchCommand::Reset:
         checkNoArguments(fields, "reset");
@@ -289,7 +290,7 @@ int runStimulusLine(const std::vector<std::string>& fields, const BatchSession& 
 void reportMessage(const std::string& text, RTWriter* rtWriter) {
   if (text.empty()) return;
   std::printf("%s\n", text.c_str());
-  std::fflush(stdout);
+  flushStandardOutput();
   if (rtWriter != nullptr) rtWriter->writeComment(text);
 }
 

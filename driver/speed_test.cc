@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/console.h"
 #include "common/format.h"
 #include "common/stopwatch.h"
 #include "common/version.h"
@@ -28,7 +29,7 @@ void runSpeedTest(const Options& options) {
   Model model(language, false, 0, 0);
   const std::vector<std::string>& stimuli = speedTestStimuli();
   std::printf("Running speed test on %zu hard words and nonwords...\n", stimuli.size());
-  std::fflush(stdout);
+  flushStandardOutput();
 
   Stopwatch stopwatch;
   stopwatch.startTiming();
@@ -38,7 +39,7 @@ void runSpeedTest(const Options& options) {
                              stopwatch.elapsedMillisecondPart())
                  .c_str(),
              stdout);
-  std::fflush(stdout);
+  flushStandardOutput();
 }
 
 long runSpeedTestStimuli(Model& model, const std::vector<std::string>& stimuli, int cycleLimit) {

@@ -5,16 +5,17 @@
 #include <exception>
 #include <iostream>
 
+#include "common/console.h"
 #include "common/stopwatch.h"
 #include "common/version.h"
+#include "driver/batch_interpreter.h"
+#include "driver/batch_session.h"
 #include "driver/command_line.h"
 #include "driver/option_file.h"
 #include "driver/option_parser.h"
-#include "driver/program_end.h"
-#include "driver/batch_interpreter.h"
-#include "driver/batch_session.h"
 #include "driver/output_files.h"
 #include "driver/parameters_file.h"
+#include "driver/program_end.h"
 #include "driver/run.h"
 #include "driver/simulation.h"
 #include "driver/stepping.h"
@@ -256,9 +257,13 @@ int runVelm(int argc, char** argv) {
   createStatistics(run);
   int status = EXIT_SUCCESS;
   try {
-    runStartupSequence(run);
-  } catch (const ProgramEnd& end) {
-    status = end.status();
+    try {
+      runStartupSequence(run);
+    } catch (const ProgramEnd& end) {
+      status = end.status();
+    }
+    // Result lines that went nowhere must not end the run as a success.
+    flushStandardOutput();
   } catch (const std::exception& error) {
     reportError(run, error.what());
     // A failed run must not look like a successful one to scripts.

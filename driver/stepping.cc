@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/console.h"
 #include "driver/batch_input.h"
 #include "driver/batch_interpreter.h"
 #include "driver/simulation.h"
@@ -42,7 +43,7 @@ class SteppingRun {
  private:
   void runRepetition(const std::string& label) {
     std::printf("* %s\n* %s\n", header_.c_str(), label.c_str());
-    std::fflush(stdout);
+    flushStandardOutput();
     if (s_.rtWriter != nullptr) s_.rtWriter->writeSteppingLabel(label);
     if (s_.activationWriter != nullptr) {
       s_.activationWriter->addComment(header_);

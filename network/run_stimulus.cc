@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/console.h"
 #include "common/stopwatch.h"
 #include "common/text.h"
 #include "language/language.h"
@@ -54,7 +55,7 @@ void runStimulus(std::string_view stimulus, Model& model, RTWriter* rtWriter,
 
   std::printf("%s ", model.stimulus().c_str());
   if (settings.extraOutput) std::printf("%s ", stimulusClass(isWord, isHeterophonic));
-  std::fflush(stdout);
+  flushStandardOutput();
 
   Stopwatch stopwatch;
   stopwatch.startTiming();
@@ -95,7 +96,7 @@ void runStimulus(std::string_view stimulus, Model& model, RTWriter* rtWriter,
                 result.named ? "NAMED" : "LOWAC", result.correct ? "CORRECT" : "WRONG");
   if (settings.reportDuration) std::printf(" (~%ldms)", stopwatch.elapsedMilliseconds());
   std::printf("\n");
-  std::fflush(stdout);
+  flushStandardOutput();
 }
 
 }  // namespace velm

@@ -323,11 +323,8 @@ TEST_F(RobustnessTest, UnwritableResultDirectoryIsReportedAndItsFilesStay) {
 
 // --- A full standard output ---
 
-// DISABLED: velm never checks that its standard output was written, so a
-// run whose result lines all went nowhere exits with status 0 and says
-// nothing. The entry has to flush standard output at the end of the run
-// and report a failure like any other write error.
-TEST_F(RobustnessTest, DISABLED_FullStandardOutputIsReportedAsAnError) {
+// A run whose result lines all went nowhere must not exit as a success.
+TEST_F(RobustnessTest, FullStandardOutputIsReportedAsAnError) {
   writeFile(path("words.txt"), "cat\ntab\n");
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"cat"}, std::vector<std::string>{"--nofiles", "cat"},
