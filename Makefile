@@ -47,5 +47,10 @@ fuzz:
 	cmake --build $(FUZZBUILD) -j $(JOBS)
 	bash fuzz/run.sh $(FUZZBUILD) $(FUZZ_SECONDS)
 
+# The reading benchmark: the table of the README, at the English defaults.
+.PHONY: behaviour
+behaviour: all
+	python3 -B tools/behaviour/behaviour.py --velm $(BUILD)/velm --jobs $(JOBS)
+
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)

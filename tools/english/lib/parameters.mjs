@@ -1,10 +1,14 @@
-// A first set of default parameter values, in the order of the parameter
-// table. The lexical and rule-route values follow published settings of
-// dual-route interactive-activation models; the semantic ones are modest
-// first guesses. Tuning comes later.
+// The default parameter values, in the order of the parameter table. The
+// lexical and rule-route values follow published settings of dual-route
+// interactive-activation models, with FrequencyScale raised from 0.05 to
+// 0.07 so that the most frequent quarter of the words is named at least 10%
+// faster than the least frequent quarter. The semantic values let the
+// meanings of a word become active while it is read and let an external
+// semantic target speed the naming of related words, without costing
+// naming accuracy. `make behaviour` prints the table these values give.
 export const DEFAULT_PARAMETERS = [
   ['ActivationRate', '0.2'],
-  ['FrequencyScale', '0.05'],
+  ['FrequencyScale', '0.07'],
   ['ImageabilityScale', '0.0'],
   ['MinReadingPhonology', '0.4'],
   ['FeatureLetterExcitation', '0.005'],

@@ -59,7 +59,7 @@ rating. This build merged ${ratedWords} ratings.
 | properties | name, version, release date, creator, status; 8 letter and 8 phoneme positions |
 | letters | a to z, all on the letter layer; a e i o u are vowels; 14 visual features |
 | phonemes | 40 phonemes, one character each (table below) |
-| default.parameters | all 63 parameters; a first, untuned set |
+| default.parameters | all 63 parameters, tuned on the reading benchmark (\`make behaviour\`, table in the top-level README) |
 | vocabulary | ${counts.lines} lines |
 | semantics | ${counts.semanticLinks} lateral links |
 | gpcrules | spelling-sound rules (written by hand, not by the builder; see [RULES.md](RULES.md)) |

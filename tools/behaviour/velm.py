@@ -1,0 +1,106 @@
+"""Runs of the velm program: its rule utilities and its batch mode.
+
+velm runs in the repository root, where it finds the language under
+Languages/. It reports its errors on standard error with exit status 0, so
+a run counts as failed when standard error holds "VELM error"."""
+
+import collections
+import concurrent.futures
+import os
+import re
+import subprocess
+import tempfile
+
+
+Result = collections.namedtuple('Result', 'stimulus output cycles named correct')
+
+RESULT_LINE = re.compile(r'^(\S+) (\S*) (\d+) (NAMED|LOWAC) (CORRECT|WRONG)$')
+
+
+class VelmError(Exception):
+    """A velm run that failed; the message names the command."""
+
+
+class Velm:
+    """The program at `binary`, run in `root` on the language `language`."""
+
+    def __init__(self, binary, root, language, jobs):
+        self.binary = binary
+        self.root = root
+        self.language = language
+        self.jobs = max(1, jobs)
+
+    def rule_pronunciations(self, letter_strings):
+        """Maps each string to its rule pronunciation (velm --reg), or to
+        None when some letter of it has no rule."""
+        output = self._run(['--reg'], '\n'.join(letter_strings) + '\n')
+        lines = [l for l in output.split('\n')[_first_data_line(output):] if l.strip()]
+        if len(lines) != len(letter_strings):
+            raise VelmError('velm --reg gave %d lines for %d strings'
+                            % (len(lines), len(letter_strings)))
+        result = {}
+        for string, line in zip(letter_strings, lines):
+            fields = line.split(' ')
+            result[string] = None if '->?' in line else fields[-1]
+        return result
+
+    def irregular_lines(self):
+        """The (spelling, pronunciation) pairs of the vocabulary lines whose
+        rule pronunciation differs from their pronunciation."""
+        output = self._run(['--irreglist'])
+        pairs = set()
+        for line in output.split('\n'):
+            if ' reg: ' in line:
+                fields = line.split()
+                pairs.add((fields[0], fields[1]))
+        return pairs
+
+    def run_batches(self, batches, parameters=()):
+        """Runs every batch (a list of lines) through velm -b with no result
+        files and returns, per batch, the results of its stimulus lines in
+        order. `parameters` are (name, value) changes given with -P. Batches
+        run `jobs` at a time."""
+        with tempfile.TemporaryDirectory(prefix='velm-behaviour-') as directory:
+            paths = []
+            for index, lines in enumerate(batches):
+                path = os.path.join(directory, 'batch%04d' % index)
+                with open(path, 'w', encoding='ascii') as stream:
+                    stream.write('\n'.join(lines) + '\n')
+                paths.append(path)
+            options = ['--nofiles', '-q']
+            for name, value in parameters:
+                options += ['-P', name, str(value)]
+            with concurrent.futures.ThreadPoolExecutor(self.jobs) as pool:
+                outputs = list(pool.map(lambda p: self._run(options + ['-b', p]), paths))
+        results = []
+        for lines, output in zip(batches, outputs):
+            parsed = [_result(l) for l in output.split('\n') if RESULT_LINE.match(l)]
+            expected = sum(1 for l in lines if not l.startswith('!'))
+            if len(parsed) != expected:
+                raise VelmError('a batch of %d stimuli gave %d result lines'
+                                % (expected, len(parsed)))
+            results.append(parsed)
+        return results
+
+    def _run(self, arguments, stdin_text=None):
+        command = [self.binary, '-l', self.language] + arguments
+        completed = subprocess.run(command, cwd=self.root, input=stdin_text,
+                                   capture_output=True, text=True, check=False)
+        if completed.returncode != 0 or 'VELM error' in completed.stderr:
+            raise VelmError('%s failed: %s' % (' '.join(command), completed.stderr.strip()))
+        return completed.stdout
+
+
+def _result(line):
+    stimulus, output, cycles, named, correct = RESULT_LINE.match(line).groups()
+    return Result(stimulus, output, int(cycles), named == 'NAMED', correct == 'CORRECT')
+
+
+def _first_data_line(output):
+    """The index of the first line after velm's report of its language
+    search (version line, "Searching...", "Trying..." up to "...ok")."""
+    lines = output.split('\n')
+    for index, line in enumerate(lines):
+        if line.startswith('Trying ') and line.endswith('ok'):
+            return index + 1
+    return 0
