@@ -1,8 +1,8 @@
 // velm runs whose output cannot be written, and runs side by side in one
 // directory, through the program itself: a full disk (a small tmpfs where
 // this process may mount one, and a file-size limit everywhere), an
-// unwritable directory, a full standard output, 16 processes with the same
-// word and a batch split into 16 parts. A failure must give a clear error
+// unwritable directory, a full standard output of velm and of velmld, 16
+// processes with the same word and a batch split into 16 parts. A failure must give a clear error
 // and a non-zero status; what was written before it, by this run or by an
 // earlier one, must stay as it was; runs side by side must lose nothing.
 #include <gtest/gtest.h>
@@ -333,8 +333,10 @@ TEST_F(RobustnessTest, FullStandardOutputIsReportedAsAnError) {
     launch.standardInput = path("words.txt");
     launch.standardOutput = "/dev/full";
     Outcome outcome = run(launch);
-    EXPECT_NE(outcome.status, 0) << arguments[0];
-    EXPECT_NE(outcome.err.find("No space left on device"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.status, 1) << arguments[0];
+    EXPECT_EQ(outcome.err,
+              "VELM error: Cannot write standard output: No space left on device.\n"
+              "Type '" VELM_BINARY " -h' for help.\n");
   }
 }
 
