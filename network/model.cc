@@ -39,10 +39,7 @@ Model::Model(Language& language, bool separateHomophones, int letterPositions,
     phonemeIndexOf_[static_cast<unsigned char>(language.phoneme(u))] = u;
   phonemeCoverage_.assign(phonemePositions + 1, 0.0f);
   featureSums_.assign(static_cast<size_t>(letterPositions) * language.layerLetterCount(), 0.0f);
-  linkExcitation_.assign(semanticUnitCount(), 0.0f);
-  linkActivation_.assign(semanticUnitCount(), 0.0f);
-  reachedByLink_.assign(semanticUnitCount(), 0);
-  for (const SemanticLink& link : language.semanticLinks()) reachedByLink_[link.to] = 1;
+  semanticInputs_.build(language, orthography_->count(), phonology_->count());
 
   // Room for every text a cycle writes, so that cycles allocate nothing.
   size_t longestPronunciation = 0;

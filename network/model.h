@@ -26,6 +26,7 @@
 #include "network/lexicon.h"
 #include "network/naming.h"
 #include "network/positional_layer.h"
+#include "network/semantic_inputs.h"
 #include "network/semantic_layer.h"
 #include "parameters/parameters.h"
 
@@ -150,6 +151,8 @@ class Model {
   void computePhonemeNetInputs();
   void addGPCContribution();
   void semanticStep(bool externalOn);
+  void addSemanticInputToLexicons(float orthographicInhibitionAmount,
+                                  float phonologicalInhibitionAmount);
   void updateActivations();
   void buildOutputPronunciation();
   void compareWithTarget();
@@ -197,10 +200,8 @@ class Model {
   bool featureSumsValid_ = false;
   uint32_t featureSumsExcitation_ = 0;
   uint32_t featureSumsInhibition_ = 0;
-  // The semantic step's link sums and which units some link reaches.
-  std::vector<float> linkExcitation_;
-  std::vector<float> linkActivation_;
-  std::vector<char> reachedByLink_;
+  // The semantic step's sums over links and lexical entries.
+  SemanticInputs semanticInputs_;
 };
 
 }  // namespace velm

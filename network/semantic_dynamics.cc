@@ -2,10 +2,16 @@
 // inhibition with its orthographic entry E(u) and phonological entry Q(u),
 // receives input along the lateral links, is biased by its imageability m(u)
 // and competes with the other units.
+//
+// The sums over links and lexical entries come from SemanticInputs, built
+// from the active units and entries only; one pass over the units then adds
+// up each unit's net input in the order of the equations.
 #include <algorithm>
 
 #include "language/language.h"
+#include "network/activation_rule.h"
 #include "network/model.h"
+#include "network/nonzero_scan.h"
 
 namespace velm {
 
@@ -17,85 +23,88 @@ void Model::semanticStep(bool externalOn) {
   const float orthographicThreshold = p(OrthlexThreshold);
   const float phonologicalThreshold = p(PhonlexThreshold);
   const float totalSemantic = semantics.totalAboveThreshold();  // TS
-  const float orthographicInhibitionAmount = totalSemantic * p(SemanticsOrthlexInhibition);
-  const float phonologicalInhibitionAmount = totalSemantic * p(SemanticsPhonlexInhibition);
+  const float* s = semantics.activations().data();
+  const int units = semantics.units();
 
   // X(t) and Y(t): what the units at or above threshold send along the links.
-  // A unit at 0 adds nothing (X and Y are never -0), so it is passed over.
-  std::fill(linkExcitation_.begin(), linkExcitation_.end(), 0.0f);
-  std::fill(linkActivation_.begin(), linkActivation_.end(), 0.0f);
-  for (const SemanticLink& link : language_.semanticLinks()) {
-    const float s = semantics.activation(link.from);
-    if (s >= threshold && s != 0.0f) {
-      linkExcitation_[link.to] += link.strength * s;
-      linkActivation_[link.to] += s;
-    }
-  }
+  semanticInputs_.sumLinks(s, threshold);
 
   if (externalOn && semanticTarget_ != -1)
     semantics.addNet(semanticTarget_, p(SemanticsExternalExcitation));
 
+  addSemanticInputToLexicons(totalSemantic * p(SemanticsOrthlexInhibition),
+                             totalSemantic * p(SemanticsPhonlexInhibition));
+
+  const float orthographicSum = semanticInputs_.sumOrthographic(  // SO
+      *orthography_, orthographicThreshold, p(OrthlexSemanticsExcitation));
+  const float phonologicalSum = semanticInputs_.sumPhonological(  // SQ
+      *phonology_, phonologicalThreshold, p(PhonlexSemanticsExcitation));
+
+  // n(u), then less the inhibition i(u) of the entries of all other units:
+  //   n = lexical + m(u) x ImageabilityScale when m(u) <= 0 + X(u) when
+  //       reached - (TS - own) x SemanticsLateralInhibition,
+  //   own = s(u) when s(u) >= threshold, + Y(u) when reached;
+  //   i = (SO - a(E(u)) when above) x OrthlexSemanticsInhibition
+  //       + (SQ - a(Q(u)) when above) x PhonlexSemanticsInhibition.
+  const float imageabilityScale = p(ImageabilityScale);
+  const float lateralInhibition = p(SemanticsLateralInhibition);
+  const float orthographicCompetition = p(OrthlexSemanticsInhibition);
+  const float phonologicalCompetition = p(PhonlexSemanticsInhibition);
+  const float* imageability = semanticInputs_.imageability();
+  const uint8_t* reached = semanticInputs_.reachedByLink();
+  float* lexical = semanticInputs_.lexicalTerm();
+  float* linkExcitation = semanticInputs_.linkExcitation();
+  float* linkActivation = semanticInputs_.linkActivation();
+  float* orthographicActive = semanticInputs_.orthographicCompetitor();
+  float* phonologicalActive = semanticInputs_.phonologicalCompetitor();
+  float* net = semantics.netInputs().data();
+  for (int u = 0; u < units; ++u) {
+    const float m = imageability[u];
+    float n = lexical[u] + selectFloat(m <= 0.0f, m * imageabilityScale, 0.0f);
+    float own = selectFloat(s[u] >= threshold, s[u], 0.0f);
+    n = selectFloat(reached[u] != 0, n + linkExcitation[u], n);
+    own = selectFloat(reached[u] != 0, own + linkActivation[u], own);
+    n = n - (totalSemantic - own) * lateralInhibition;
+    float i = (orthographicSum - orthographicActive[u]) * orthographicCompetition;
+    i = i + (phonologicalSum - phonologicalActive[u]) * phonologicalCompetition;
+    net[u] = net[u] + n - i;
+  }
+  for (float* sums :
+       {lexical, linkExcitation, linkActivation, orthographicActive, phonologicalActive})
+    std::fill(sums, sums + units, 0.0f);
+}
+
+// Every unit's entries lose the inhibition amounts IO and IQ; a unit at or
+// above threshold excites its orthographic entry, one strictly above it its
+// phonological entry; unit by unit, in order. Without inhibition amounts only
+// the units that are not 0 send anything.
+void Model::addSemanticInputToLexicons(float orthographicInhibitionAmount,
+                                       float phonologicalInhibitionAmount) {
+  const float threshold = p(SemanticsThreshold);
   const float orthographicExcitation = p(SemanticsOrthlexExcitation);
   const float orthographicInhibition = p(SemanticsOrthlexInhibition);
   const float phonologicalExcitation = p(SemanticsPhonlexExcitation);
   const float phonologicalInhibition = p(SemanticsPhonlexInhibition);
-  const float fromOrthography = p(OrthlexSemanticsExcitation);
-  const float fromPhonology = p(PhonlexSemanticsExcitation);
-  const float imageabilityScale = p(ImageabilityScale);
-  const float lateralInhibition = p(SemanticsLateralInhibition);
-  const int units = semantics.units();
-  float orthographicSum = 0.0f;  // SO
-  float phonologicalSum = 0.0f;  // SQ
-  for (int u = 0; u < units; ++u) {
-    const float s = semantics.activation(u);
-    float n = 0.0f;
+  auto unitToLexicons = [&](int u, float s) {
     const int e = language_.semanticOrthographicEntry(u);
     if (e >= 0) {
       orthography_->subtractNetInput(e, orthographicInhibitionAmount);
       if (s >= threshold)
         orthography_->addNetInput(e, s * orthographicExcitation + s * orthographicInhibition);
-      const float a = orthography_->activation(e);
-      if (a >= orthographicThreshold) {
-        n += a * fromOrthography;
-        orthographicSum += a;
-      }
     }
     const int q = language_.semanticPhonologicalEntry(u);
     if (q >= 0) {
       phonology_->subtractNetInput(q, phonologicalInhibitionAmount);
       if (s > threshold)
         phonology_->addNetInput(q, s * phonologicalExcitation + s * phonologicalInhibition);
-      const float a = phonology_->activation(q);
-      if (a > phonologicalThreshold) {
-        n += a * fromPhonology;
-        phonologicalSum += a;
-      }
     }
-    const float m = language_.imageability(u);
-    if (m <= 0.0f) n += m * imageabilityScale;
-    float own = s >= threshold ? s : 0.0f;
-    if (reachedByLink_[u]) {
-      n += linkExcitation_[u];
-      own += linkActivation_[u];
-    }
-    n -= (totalSemantic - own) * lateralInhibition;
-    semantics.addNet(u, n);
-  }
-
-  // Every unit is inhibited by the entries of all the other units.
-  const float orthographicCompetition = p(OrthlexSemanticsInhibition);
-  const float phonologicalCompetition = p(PhonlexSemanticsInhibition);
-  for (int u = 0; u < units; ++u) {
-    float r = orthographicSum;
-    const int e = language_.semanticOrthographicEntry(u);
-    if (e >= 0 && orthography_->activation(e) > orthographicThreshold)
-      r -= orthography_->activation(e);
-    float i = r * orthographicCompetition;
-    r = phonologicalSum;
-    const int q = language_.semanticPhonologicalEntry(u);
-    if (q >= 0 && phonology_->activation(q) > phonologicalThreshold) r -= phonology_->activation(q);
-    i += r * phonologicalCompetition;
-    semantics.subtractNet(u, i);
+  };
+  const float* s = semantics_->activations().data();
+  const int units = semantics_->units();
+  if (orthographicInhibitionAmount != 0.0f || phonologicalInhibitionAmount != 0.0f) {
+    for (int u = 0; u < units; ++u) unitToLexicons(u, s[u]);
+  } else {
+    forEachNonZero(s, units, unitToLexicons);
   }
 }
 

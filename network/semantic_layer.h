@@ -22,6 +22,7 @@ class SemanticLayer {
   float net(int u) const { return net_[u]; }
   float activation(int u) const { return activation_[u]; }
   std::span<const float> activations() const { return activation_; }
+  std::span<float> netInputs() { return net_; }
   float totalActivation() const { return totalActivation_; }
   float totalAboveThreshold() const { return totalAboveThreshold_; }
   bool decayFlag() const { return decayFlag_; }

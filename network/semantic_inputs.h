@@ -1,0 +1,91 @@
+// SemanticInputs: the per-unit sums of the semantic step, gathered from the
+// few active units and entries instead of a pass over every link and unit.
+//
+// For a unit u: the link sums X(u) and Y(u) over the links into u from units
+// at or above threshold, in file order; the lexical term, (0 + a(E(u)) x
+// orthographic excitation) + a(Q(u)) x phonological excitation for the
+// entries active enough; and those entries' activations for the competition.
+// Each sum keeps the order of the straightforward loops and leaves out only
+// terms of exactly 0, which a sum starting at +0 does not notice. Units no
+// term reaches read +0.
+//
+// Per cycle: sumLinks, sumOrthographic, sumPhonological, then the caller
+// reads every unit's sums once and clears them (they must all be 0 again
+// before the next cycle). Nothing is allocated after build().
+#ifndef VELM_NETWORK_SEMANTIC_INPUTS_H_
+#define VELM_NETWORK_SEMANTIC_INPUTS_H_
+
+#include <cstdint>
+#include <vector>
+
+namespace velm {
+
+class Language;
+class Lexicon;
+
+class SemanticInputs {
+ public:
+  // For the semantic units and links of `language`, whose units' entries
+  // lie in lexicons of `orthographicEntries` and `phonologicalEntries`.
+  void build(const Language& language, int orthographicEntries, int phonologicalEntries);
+
+  // X(t) += w x s(f) and Y(t) += s(f), in file order, for every link (f, t,
+  // w) with s(f) >= threshold, from the unit activations `s`.
+  void sumLinks(const float* s, float threshold);
+  // In unit order, over the units whose orthographic entry has an activation
+  // a >= threshold: the lexical term becomes 0 + a x excitation, the
+  // competition activation a where a > threshold; returns the sum of those
+  // a (SO). Call before sumPhonological.
+  float sumOrthographic(const Lexicon& orthography, float threshold, float excitation);
+  // Likewise over the units whose phonological entry has a > threshold:
+  // a x excitation is added to the lexical term, the competition activation
+  // is a; returns the sum of those a (SQ).
+  float sumPhonological(const Lexicon& phonology, float threshold, float excitation);
+
+  // Per unit, by index; the caller clears each after reading it.
+  float* linkExcitation() { return linkExcitation_.data(); }
+  float* linkActivation() { return linkActivation_.data(); }
+  float* lexicalTerm() { return lexicalTerm_.data(); }
+  float* orthographicCompetitor() { return orthographicCompetitor_.data(); }
+  float* phonologicalCompetitor() { return phonologicalCompetitor_.data(); }
+  // 1 for a unit that some link reaches.
+  const uint8_t* reachedByLink() const { return reachedByLink_.data(); }
+  const float* imageability() const { return imageability_.data(); }
+
+ private:
+  // The units, ascending, whose entry in `lexicon` is active by `active`,
+  // into unitBuffer_; returns how many.
+  template <typename Active>
+  int activeUnits(const Lexicon& lexicon, const std::vector<uint32_t>& starts,
+                  const std::vector<int>& units, Active active);
+
+  int units_ = 0;
+  std::vector<int> orthographicEntry_;
+  std::vector<int> phonologicalEntry_;
+  std::vector<float> imageability_;
+  std::vector<uint8_t> reachedByLink_;
+  // Link targets by source unit, and (source, strength) by target unit in
+  // file order.
+  std::vector<uint32_t> targetStarts_;
+  std::vector<int> targets_;
+  std::vector<uint32_t> sourceStarts_;
+  std::vector<int> sources_;
+  std::vector<float> strengths_;
+  // The units of every orthographic and phonological entry, ascending.
+  std::vector<uint32_t> orthographicUnitStarts_;
+  std::vector<int> orthographicUnits_;
+  std::vector<uint32_t> phonologicalUnitStarts_;
+  std::vector<int> phonologicalUnits_;
+  // Per-cycle sums and work lists.
+  std::vector<float> linkExcitation_;
+  std::vector<float> linkActivation_;
+  std::vector<float> lexicalTerm_;
+  std::vector<float> orthographicCompetitor_;
+  std::vector<float> phonologicalCompetitor_;
+  std::vector<uint8_t> touched_;
+  std::vector<int> unitBuffer_;
+};
+
+}  // namespace velm
+
+#endif  // VELM_NETWORK_SEMANTIC_INPUTS_H_
