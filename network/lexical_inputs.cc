@@ -61,6 +61,12 @@ void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool
   buildLists(pairs, other.count(), targetStarts_, targets_);
   matched_.assign(count, 0.0f);
   linked_.assign(count, 0.0f);
+  covered_.assign(count, 0.0f);
+}
+
+const float* LexicalInputs::coveredBySpan(const float* coverage) {
+  for (size_t i = 0; i < spans_.size(); ++i) covered_[i] = coverage[spans_[i]];
+  return covered_.data();
 }
 
 void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {

@@ -47,7 +47,9 @@ class LexicalInputs {
 
   // The positions entry `i` covers.
   int span(int i) const { return spans_[i]; }
-  const int* spans() const { return spans_.data(); }
+  // coverage[span(i)] for every entry i, by index, into a table the caller
+  // reads until the next call.
+  const float* coveredBySpan(const float* coverage);
   // The matched and linked sums of every entry, by index; the caller reads
   // them once and sets them back to 0.
   float* matched() { return matched_.data(); }
@@ -70,6 +72,7 @@ class LexicalInputs {
   std::vector<int> linkOrdered_;
   std::vector<float> matched_;
   std::vector<float> linked_;
+  std::vector<float> covered_;
 };
 
 }  // namespace velm

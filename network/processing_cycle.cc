@@ -184,12 +184,12 @@ void Model::computePhonologicalNetInputs() {
   covered[0] = 0.0f;
   for (int pos = 0; pos < phonemes_->positions(); ++pos)
     covered[pos + 1] = covered[pos] + phonemes_->positionSum(pos);
-  const int* spans = phonologicalInputs_.spans();
+  const float* coveredByEntry = phonologicalInputs_.coveredBySpan(covered);
   setLexicalNetInputs(*phonology_, phonologicalInputs_, threshold,
                       orthography_->totalAboveThreshold() * p(OrthlexPhonlexInhibition),
                       p(PhonemePhonlexExcitation), p(PhonemePhonlexInhibition),
                       p(PhonlexLateralInhibition),
-                      [covered, spans](int q) { return covered[spans[q]]; });
+                      [coveredByEntry](int q) { return coveredByEntry[q]; });
 }
 
 // The GPC route's output first, then for every phoneme (p, u): less
