@@ -1,6 +1,7 @@
 #include "network/lexical_inputs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <utility>
 
@@ -48,6 +49,13 @@ void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool
     }
   }
   buildLists(pairs, static_cast<size_t>(positions) * units, entryStarts_, entries_);
+  // Unit numbers fit 16 bits in every language (they are characters); the
+  // lists alone serve otherwise.
+  columns_.assign(units <= INT16_MAX ? static_cast<size_t>(positions) * count : 0, -1);
+  for (const auto& [slot, i] : pairs) {
+    if (units <= INT16_MAX)
+      columns_[static_cast<size_t>(slot / units) * count + i] = static_cast<int16_t>(slot % units);
+  }
 
   pairs.clear();
   linkOrdered_.clear();
@@ -72,13 +80,23 @@ const float* LexicalInputs::coveredBySpan(const float* coverage) {
 void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
   float* matched = matched_.data();
   const int* entries = entries_.data();
+  const int count = static_cast<int>(spans_.size());
   for (int p = 0; p < layer.positions(); ++p) {
     const float* row = layer.activationRow(p);
     const uint32_t* starts = entryStarts_.data() + static_cast<size_t>(p) * units_;
+    const int16_t* column = columns_.data() + static_cast<size_t>(p) * count;
     for (int u = 0; u < units_; ++u) {
       const float a = row[u];
       if (!(a >= threshold) || a == 0.0f) continue;
-      for (uint32_t k = starts[u], end = starts[u + 1]; k < end; ++k) matched[entries[k]] += a;
+      const uint32_t begin = starts[u];
+      const uint32_t end = starts[u + 1];
+      const bool longList = static_cast<size_t>(end - begin) * 4 > static_cast<size_t>(count);
+      if (longList && !columns_.empty()) {
+        // An entry matches one unit per position, so the others add 0 here.
+        for (int i = 0; i < count; ++i) matched[i] += column[i] == u ? a : 0.0f;
+      } else {
+        for (uint32_t k = begin; k < end; ++k) matched[entries[k]] += a;
+      }
     }
   }
 }

@@ -63,6 +63,9 @@ class LexicalInputs {
   // entryStarts_[p * units + u] to entryStarts_[p * units + u + 1].
   std::vector<uint32_t> entryStarts_;
   std::vector<int> entries_;
+  // The same by columns: the unit of entry i at position p, or -1 for none,
+  // at p * entries + i. Long lists are added by a pass down the column.
+  std::vector<int16_t> columns_;
   // The entries with ascending links that entry j of the other lexicon is
   // linked to, ascending: targets_ from targetStarts_[j] to
   // targetStarts_[j + 1].
