@@ -10,6 +10,8 @@
 #include "gpc/gpc_route.h"
 #include "gpc/rule_file.h"
 #include "language/language.h"
+#include "network/model.h"
+#include "tests/support/language_copy.h"
 
 namespace velm {
 namespace {
@@ -51,6 +53,23 @@ TEST(FuzzRegression, OutputRuleLengtheningManyPhonemesOnceEachStillApplies) {
   EXPECT_EQ(translationError("A single s s - 1.0\nA single a a - 1.0\nA output s zt - 1.0\n",
                              std::string(1500, 's') + "a"),
             "no error; output " + expected + "a");
+}
+
+// language_properties_fuzzer: a default number of letter positions of half
+// a billion in the properties file (or the same with -no or -np) is taken
+// as it stands, and building the network asks for gigabytes: with a memory
+// limit the run ends in "VELM error: std::bad_alloc.", without one the
+// machine starts swapping. The Model should refuse such a size with an
+// error naming it before it sizes any layer.
+// DISABLED until the Model checks an upper bound: run it and it allocates.
+TEST(FuzzRegression, DISABLED_HugeLayerSizesAreRefusedWithAnError) {
+  testing::LanguageCopy copy;
+  copy.write("properties", "defaultnumorthanalysisunits=555425542\n");
+  Language fromProperties(copy.path());
+  EXPECT_THROW(Model(fromProperties, false, 0, 0), Error);
+  Language tiny(testing::tinyLanguageDirectory());
+  EXPECT_THROW(Model(tiny, false, 555425542, 0), Error);
+  EXPECT_THROW(Model(tiny, false, 0, 555425542), Error);
 }
 
 }  // namespace
