@@ -12,6 +12,15 @@ build="$1"
 seconds="$2"
 shift 2
 
+# Activation streams decide after some hundreds of lines; the other formats
+# show their faults in a few lines.
+max_length() {
+  case "$1" in
+    velmld_fuzzer) echo 16384 ;;
+    *) echo 4096 ;;
+  esac
+}
+
 dictionary() {
   case "$1" in
     language_properties_fuzzer) echo properties ;;
@@ -33,7 +42,7 @@ for harness in "${harnesses[@]}"; do
   name="${harness%_fuzzer}"
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
-  flags=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=4096
+  flags=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$(max_length "$harness")"
          -print_final_stats=1 -artifact_prefix="$build/artifacts/$harness-")
   dict="$(dictionary "$harness")"
   [ -n "$dict" ] && flags+=(-dict="$here/dict/$dict.dict")
