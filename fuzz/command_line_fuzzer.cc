@@ -1,8 +1,8 @@
 // Fuzzes the command line of velm: the input is split at NUL bytes into the
-// arguments after the program name and read into fresh Options. An option
-// file named with -o is looked up in the sandbox, where the option file
-// harness also leaves its inputs. Faults must come out as velm::Error;
-// -h and --version end the program through ProgramEnd.
+// arguments after the program name and read into fresh Options. The sandbox
+// holds one file, "fuzzed.options", for -o (and -b and -p) to name. Faults
+// must come out as velm::Error; -h and --version end the program through
+// ProgramEnd.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,7 +33,8 @@ std::vector<std::string> argumentsOf(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  velm::fuzz::Sandbox::instance();
+  static const std::string optionFile =
+      velm::fuzz::Sandbox::instance().writeFile("fuzzed.options", "-a -e -m 0.05\n-q\n");
   std::string_view text = velm::fuzz::asText(data, size);
   if (!velm::fuzz::isSafeOptionInput(text)) return -1;
   velm::Options options;

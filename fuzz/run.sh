@@ -8,7 +8,7 @@
 # is replayed by running the harness on that file alone.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="$1"
+build="$(cd "$1" && pwd)"
 seconds="$2"
 shift 2
 
