@@ -31,15 +31,17 @@ def latencies(results):
 
 
 def accuracy_row(number, name, results, threshold, min_items=0):
+    """The share of NAMED and CORRECT results; the mean and SD are those of
+    their cycles, the item count that of all results."""
     right = sum(1 for r in results if r.named and r.correct)
     share = right / len(results) if results else 0.0
-    g = group('correct', latencies(results))
+    g = group(name.lower(), latencies(results))
     figure = '%.1f%% NAMED CORRECT (%d of %d); needs >= %.0f%%' % (
         100 * share, right, len(results), 100 * threshold)
     if min_items:
         figure += ' of >= %d items' % min_items
     holds = share >= threshold and len(results) >= min_items
-    return Row(number, name, figure, [Group('all', g.mean, g.sd, len(results))], holds)
+    return Row(number, name, figure, [Group(g.label, g.mean, g.sd, len(results))], holds)
 
 
 def quarters(stimuli):

@@ -84,8 +84,11 @@ class Velm:
 
     def _run(self, arguments, stdin_text=None):
         command = [self.binary, '-l', self.language] + arguments
-        completed = subprocess.run(command, cwd=self.root, input=stdin_text,
-                                   capture_output=True, text=True, check=False)
+        try:
+            completed = subprocess.run(command, cwd=self.root, input=stdin_text,
+                                       capture_output=True, text=True, check=False)
+        except OSError as error:
+            raise VelmError('cannot run %s: %s' % (self.binary, error)) from error
         if completed.returncode != 0 or 'VELM error' in completed.stderr:
             raise VelmError('%s failed: %s' % (' '.join(command), completed.stderr.strip()))
         return completed.stdout
