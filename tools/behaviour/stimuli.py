@@ -10,9 +10,13 @@ import hashlib
 VOWELS = set('aeiou')
 
 
+def digest(text):
+    return hashlib.sha1(text.encode('ascii')).hexdigest()
+
+
 def digest_order(items):
     """The items sorted by the SHA-1 digest of their text."""
-    return sorted(items, key=lambda s: hashlib.sha1(s.encode('ascii')).hexdigest())
+    return sorted(items, key=digest)
 
 
 def onset_and_rime(spelling):
@@ -29,7 +33,7 @@ Nonword = collections.namedtuple('Nonword', 'spelling onset rime rule')
 
 class StimulusLists:
     """Words, nonwords, pseudohomophones with controls, and semantic
-    prime pairs of one language.
+    prime triples of one language.
 
     `velm` gives the rule pronunciations (velm.Velm). `word_share` keeps
     one word in so many (by digest) for a quicker sample run; the list
@@ -44,11 +48,9 @@ class StimulusLists:
         plain = [c for c in candidates if c.rule not in language.pronunciations]
         sounding = [c for c in candidates if c.rule in language.pronunciations]
         self.nonwords = sorted(digest_order([c.spelling for c in plain])[:nonwords])
-        by_spelling = {c.spelling: c for c in candidates}
         self.rule_of = {c.spelling: c.rule for c in candidates}
         self.pseudohomophone_pairs = self._matched_controls(
-            [by_spelling[s] for s in digest_order([c.spelling for c in sounding])],
-            plain, pseudohomophones)
+            sorted(sounding, key=lambda c: digest(c.spelling)), plain, pseudohomophones)
         self.prime_triples = self._prime_triples(primes)
 
     def is_regular(self, spelling):
