@@ -5,11 +5,11 @@
 #include <fstream>
 #include <optional>
 
+#include "analysis/output_target.h"
 #include "velmcsv/activation_table.h"
 #include "velmcsv/csv_writer.h"
 #include "velmcsv/error.h"
 #include "velmcsv/line_input.h"
-#include "velmcsv/output_target.h"
 #include "velmcsv/result_kind.h"
 #include "velmcsv/rt_table.h"
 #include "velmcsv/statistics_table.h"
@@ -25,7 +25,7 @@ void convert(LineInput& input, const CsvOptions& options) {
     input.failAt(1, "not a result file of velm (its first line must name an activation-level, "
                     "reaction-time or statistics file)");
   }
-  OutputTarget output(options.output, options.force, options.input);
+  analysis::OutputTarget output(options.output, options.force, options.input);
   CsvWriter writer(output.stream());
   switch (*kind) {
     case ResultKind::Activations: writeActivationTable(input, writer); break;

@@ -1,23 +1,13 @@
-// Error: the one exception type of velmplot. It carries a single message,
-// which main reports as "velmplot: <message>" on standard error.
+// The exception types of velmplot: those of the analysis tools.
 #ifndef VELMPLOT_ERROR_H_
 #define VELMPLOT_ERROR_H_
 
-#include <stdexcept>
-#include <string>
+#include "analysis/error.h"
 
 namespace velmplot {
 
-class Error : public std::runtime_error {
- public:
-  explicit Error(const std::string& message) : std::runtime_error(message) {}
-};
-
-// A fault in the command line; main adds a pointer to --help.
-class UsageError : public Error {
- public:
-  explicit UsageError(const std::string& message) : Error(message) {}
-};
+using analysis::Error;
+using analysis::UsageError;
 
 }  // namespace velmplot
 

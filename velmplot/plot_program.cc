@@ -4,9 +4,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "analysis/output_target.h"
 #include "velmplot/activation_reader.h"
 #include "velmplot/error.h"
-#include "velmplot/output_target.h"
 #include "velmplot/panel_plan.h"
 #include "velmplot/svg_plot.h"
 
@@ -46,7 +46,7 @@ void runPlot(const PlotOptions& options, std::istream& standardInput) {
   std::string source = options.input == "-" ? "standard input" : options.input;
   std::string svg = renderSvg(trace, panels, source);
 
-  OutputTarget output(outputPath(options), options.force, options.input);
+  analysis::OutputTarget output(outputPath(options), options.force, options.input);
   output.stream() << svg;
   output.commit();
 }

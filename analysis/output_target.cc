@@ -1,4 +1,4 @@
-#include "velmplot/output_target.h"
+#include "analysis/output_target.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <iostream>
 #include <vector>
 
-#include "velmplot/error.h"
+#include "analysis/error.h"
 
-namespace velmplot {
+namespace analysis {
 namespace {
 
 std::string systemError() { return std::strerror(errno); }
@@ -91,4 +91,4 @@ void OutputTarget::commit() {
   committed_ = true;
 }
 
-}  // namespace velmplot
+}  // namespace analysis

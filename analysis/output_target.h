@@ -1,15 +1,15 @@
-// OutputTarget: where the table goes, standard output or a file. A file is
+// OutputTarget: where a table or image goes, standard output or a file. A file is
 // written under a temporary name beside it and only takes its real name at
 // commit(), so a failed run leaves any earlier file of that name untouched
 // and never a half-written one.
-#ifndef VELMCSV_OUTPUT_TARGET_H_
-#define VELMCSV_OUTPUT_TARGET_H_
+#ifndef ANALYSIS_OUTPUT_TARGET_H_
+#define ANALYSIS_OUTPUT_TARGET_H_
 
 #include <fstream>
 #include <ostream>
 #include <string>
 
-namespace velmcsv {
+namespace analysis {
 
 class OutputTarget {
  public:
@@ -34,6 +34,6 @@ class OutputTarget {
   std::ofstream file_;
 };
 
-}  // namespace velmcsv
+}  // namespace analysis
 
-#endif  // VELMCSV_OUTPUT_TARGET_H_
+#endif  // ANALYSIS_OUTPUT_TARGET_H_
