@@ -4,10 +4,11 @@
 // removed after every input. Every input starts from the
 // same state: default parameters, a reset network, a fresh run state.
 //
-// Left out, as they are not faults of the reader: numbers of four or more
-// digits (a stimulus or decay line may rightly ask for millions of cycles),
-// and the imageability scale, which with an unrated word ends the process
-// on purpose.
+// Left out, as they are not faults of the reader: numbers of three or more
+// digits (a stimulus or decay line may rightly ask for millions of cycles,
+// and a few hundred lines of 999 cycles each would pass the time limit), and
+// the imageability scale, which with an unrated word ends the process on
+// purpose.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -44,7 +45,7 @@ bool isRunnable(std::string_view text) {
   int digits = 0;
   for (char c : text) {
     digits = std::isdigit(static_cast<unsigned char>(c)) ? digits + 1 : 0;
-    if (digits >= 4) return false;
+    if (digits >= 3) return false;
   }
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
