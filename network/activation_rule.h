@@ -40,10 +40,14 @@ inline float decayed(float activation, float decay) {
 // without decay: from the unit after the one that sets `flag` (the first at
 // or above `trigger`; from the first unit when the flag was set already),
 // every activation is multiplied by (1 - decay) unless decay is 0. This is
-// decaying each unit as it is updated once the flag is set.
-inline void applyDecayFlag(float* a, int count, bool& flag, float decay, float trigger) {
+// decaying each unit as it is updated once the flag is set. `reached` tells
+// whether any of the activations is at or above `trigger` (the update pass
+// notes it for free); without one an unset flag stays unset.
+inline void applyDecayFlag(float* a, int count, bool& flag, float decay, float trigger,
+                           bool reached) {
   int from = 0;
   if (!flag) {
+    if (!reached) return;
     // Blocks with no unit at or above the trigger are passed over whole.
     constexpr int kBlock = 16;
     while (from + kBlock <= count) {

@@ -73,9 +73,12 @@ void Lexicon::update(float rate, float noise, float decay, float frequencyScale,
   }
   float* activation = activations_.data();
   const float* frequency = frequencies_.data();
-  for (int i = 0; i < n; ++i)
+  unsigned reached = 0;
+  for (int i = 0; i < n; ++i) {
     activation[i] = applyNetInput(activation[i], net[i] + frequency[i] * frequencyScale, rate);
-  applyDecayFlag(activation, n, decayFlag_, decay, decayTrigger);
+    reached |= static_cast<unsigned>(activation[i] >= decayTrigger);
+  }
+  applyDecayFlag(activation, n, decayFlag_, decay, decayTrigger, reached != 0);
   addUpSums(threshold);
 }
 

@@ -30,8 +30,12 @@ void SemanticLayer::update(float rate, float noise, float decay, float threshold
   if (noise != 0.0f) {
     for (int u = 0; u < n; ++u) net[u] += gaussianNoise(noise);
   }
-  for (int u = 0; u < n; ++u) activation[u] = applyNetInput(activation[u], net[u], rate);
-  applyDecayFlag(activation, n, decayFlag_, decay, decayTrigger);
+  unsigned reached = 0;
+  for (int u = 0; u < n; ++u) {
+    activation[u] = applyNetInput(activation[u], net[u], rate);
+    reached |= static_cast<unsigned>(activation[u] >= decayTrigger);
+  }
+  applyDecayFlag(activation, n, decayFlag_, decay, decayTrigger, reached != 0);
   std::fill(net_.begin(), net_.end(), 0.0f);
   addUpTotals(threshold);
 }
