@@ -6,8 +6,6 @@
 // The sums over links and lexical entries come from SemanticInputs, built
 // from the active units and entries only; one pass over the units then adds
 // up each unit's net input in the order of the equations.
-#include <algorithm>
-
 #include "language/language.h"
 #include "network/activation_rule.h"
 #include "network/model.h"
@@ -52,11 +50,11 @@ void Model::semanticStep(bool externalOn) {
   const float phonologicalCompetition = p(PhonlexSemanticsInhibition);
   const float* imageability = semanticInputs_.imageability();
   const uint8_t* reached = semanticInputs_.reachedByLink();
-  float* lexical = semanticInputs_.lexicalTerm();
-  float* linkExcitation = semanticInputs_.linkExcitation();
-  float* linkActivation = semanticInputs_.linkActivation();
-  float* orthographicActive = semanticInputs_.orthographicCompetitor();
-  float* phonologicalActive = semanticInputs_.phonologicalCompetitor();
+  const float* lexical = semanticInputs_.lexicalTerm();
+  const float* linkExcitation = semanticInputs_.linkExcitation();
+  const float* linkActivation = semanticInputs_.linkActivation();
+  const float* orthographicActive = semanticInputs_.orthographicCompetitor();
+  const float* phonologicalActive = semanticInputs_.phonologicalCompetitor();
   float* net = semantics.netInputs().data();
   for (int u = 0; u < units; ++u) {
     const float m = imageability[u];
@@ -69,9 +67,7 @@ void Model::semanticStep(bool externalOn) {
     i = i + (phonologicalSum - phonologicalActive[u]) * phonologicalCompetition;
     net[u] = net[u] + n - i;
   }
-  for (float* sums :
-       {lexical, linkExcitation, linkActivation, orthographicActive, phonologicalActive})
-    std::fill(sums, sums + units, 0.0f);
+  semanticInputs_.clearSums();
 }
 
 // Every unit's entries lose the inhibition amounts IO and IQ; a unit at or

@@ -70,13 +70,16 @@ void SemanticInputs::build(const Language& language, int orthographicEntries,
   orthographicCompetitor_.assign(units_, 0.0f);
   phonologicalCompetitor_.assign(units_, 0.0f);
   touched_.assign(units_, 0);
-  unitBuffer_.assign(units_, 0);
+  linkedUnits_.assign(units_, 0);
+  activeOrthographicUnits_.assign(units_, 0);
+  activePhonologicalUnits_.assign(units_, 0);
+  linkedCount_ = orthographicCount_ = phonologicalCount_ = 0;
 }
 
 void SemanticInputs::sumLinks(const float* s, float threshold) {
   // The units some active link reaches, then each one's links in file order.
   int count = 0;
-  int* reached = unitBuffer_.data();
+  int* reached = linkedUnits_.data();
   forEachNonZero(s, units_, [&](int f, float a) {
     if (!(a >= threshold)) return;
     for (uint32_t k = targetStarts_[f]; k < targetStarts_[f + 1]; ++k) {
@@ -102,13 +105,14 @@ void SemanticInputs::sumLinks(const float* s, float threshold) {
     linkActivation_[t] = y;
     touched_[t] = 0;
   }
+  linkedCount_ = count;
 }
 
 template <typename Active>
 int SemanticInputs::activeUnits(const Lexicon& lexicon, const std::vector<uint32_t>& starts,
-                                const std::vector<int>& units, Active active) {
+                                const std::vector<int>& units, Active active,
+                                int* buffer) {
   int count = 0;
-  int* buffer = unitBuffer_.data();
   forEachNonZero(lexicon.activations().data(), lexicon.count(), [&](int e, float a) {
     if (!active(a)) return;
     for (uint32_t k = starts[e]; k < starts[e + 1]; ++k) buffer[count++] = units[k];
@@ -120,10 +124,12 @@ int SemanticInputs::activeUnits(const Lexicon& lexicon, const std::vector<uint32
 float SemanticInputs::sumOrthographic(const Lexicon& orthography, float threshold,
                                       float excitation) {
   const int count = activeUnits(orthography, orthographicUnitStarts_, orthographicUnits_,
-                                [threshold](float a) { return a >= threshold; });
+                                [threshold](float a) { return a >= threshold; },
+                                activeOrthographicUnits_.data());
+  orthographicCount_ = count;
   float sum = 0.0f;
   for (int n = 0; n < count; ++n) {
-    const int u = unitBuffer_[n];
+    const int u = activeOrthographicUnits_[n];
     const float a = orthography.activation(orthographicEntry_[u]);
     lexicalTerm_[u] = 0.0f + a * excitation;
     sum += a;
@@ -135,16 +141,34 @@ float SemanticInputs::sumOrthographic(const Lexicon& orthography, float threshol
 float SemanticInputs::sumPhonological(const Lexicon& phonology, float threshold,
                                       float excitation) {
   const int count = activeUnits(phonology, phonologicalUnitStarts_, phonologicalUnits_,
-                                [threshold](float a) { return a > threshold; });
+                                [threshold](float a) { return a > threshold; },
+                                activePhonologicalUnits_.data());
+  phonologicalCount_ = count;
   float sum = 0.0f;
   for (int n = 0; n < count; ++n) {
-    const int u = unitBuffer_[n];
+    const int u = activePhonologicalUnits_[n];
     const float a = phonology.activation(phonologicalEntry_[u]);
     lexicalTerm_[u] += a * excitation;
     sum += a;
     phonologicalCompetitor_[u] = a;
   }
   return sum;
+}
+
+void SemanticInputs::clearSums() {
+  for (int n = 0; n < linkedCount_; ++n) {
+    linkExcitation_[linkedUnits_[n]] = 0.0f;
+    linkActivation_[linkedUnits_[n]] = 0.0f;
+  }
+  for (int n = 0; n < orthographicCount_; ++n) {
+    lexicalTerm_[activeOrthographicUnits_[n]] = 0.0f;
+    orthographicCompetitor_[activeOrthographicUnits_[n]] = 0.0f;
+  }
+  for (int n = 0; n < phonologicalCount_; ++n) {
+    lexicalTerm_[activePhonologicalUnits_[n]] = 0.0f;
+    phonologicalCompetitor_[activePhonologicalUnits_[n]] = 0.0f;
+  }
+  linkedCount_ = orthographicCount_ = phonologicalCount_ = 0;
 }
 
 }  // namespace velm

@@ -10,8 +10,8 @@
 // term reaches read +0.
 //
 // Per cycle: sumLinks, sumOrthographic, sumPhonological, then the caller
-// reads every unit's sums once and clears them (they must all be 0 again
-// before the next cycle). Nothing is allocated after build().
+// reads every unit's sums once and calls clearSums, which sets back to 0 only
+// the sums those calls wrote. Nothing is allocated after build().
 #ifndef VELM_NETWORK_SEMANTIC_INPUTS_H_
 #define VELM_NETWORK_SEMANTIC_INPUTS_H_
 
@@ -42,22 +42,24 @@ class SemanticInputs {
   // is a; returns the sum of those a (SQ).
   float sumPhonological(const Lexicon& phonology, float threshold, float excitation);
 
-  // Per unit, by index; the caller clears each after reading it.
-  float* linkExcitation() { return linkExcitation_.data(); }
-  float* linkActivation() { return linkActivation_.data(); }
-  float* lexicalTerm() { return lexicalTerm_.data(); }
-  float* orthographicCompetitor() { return orthographicCompetitor_.data(); }
-  float* phonologicalCompetitor() { return phonologicalCompetitor_.data(); }
+  // Per unit, by index; 0 where no call of this cycle wrote.
+  const float* linkExcitation() const { return linkExcitation_.data(); }
+  const float* linkActivation() const { return linkActivation_.data(); }
+  const float* lexicalTerm() const { return lexicalTerm_.data(); }
+  const float* orthographicCompetitor() const { return orthographicCompetitor_.data(); }
+  const float* phonologicalCompetitor() const { return phonologicalCompetitor_.data(); }
   // 1 for a unit that some link reaches.
   const uint8_t* reachedByLink() const { return reachedByLink_.data(); }
   const float* imageability() const { return imageability_.data(); }
+  // Every sum back to 0, by the lists of the units this cycle wrote.
+  void clearSums();
 
  private:
   // The units, ascending, whose entry in `lexicon` is active by `active`,
-  // into unitBuffer_; returns how many.
+  // into `buffer`; returns how many.
   template <typename Active>
   int activeUnits(const Lexicon& lexicon, const std::vector<uint32_t>& starts,
-                  const std::vector<int>& units, Active active);
+                  const std::vector<int>& units, Active active, int* buffer);
 
   int units_ = 0;
   std::vector<int> orthographicEntry_;
@@ -83,7 +85,14 @@ class SemanticInputs {
   std::vector<float> orthographicCompetitor_;
   std::vector<float> phonologicalCompetitor_;
   std::vector<uint8_t> touched_;
-  std::vector<int> unitBuffer_;
+  // The units whose sums this cycle wrote: by the links, by the orthographic
+  // and by the phonological entries, each with its count.
+  std::vector<int> linkedUnits_;
+  std::vector<int> activeOrthographicUnits_;
+  std::vector<int> activePhonologicalUnits_;
+  int linkedCount_ = 0;
+  int orthographicCount_ = 0;
+  int phonologicalCount_ = 0;
 };
 
 }  // namespace velm

@@ -33,10 +33,10 @@ void SemanticLayer::update(float rate, float noise, float decay, float threshold
   unsigned reached = 0;
   for (int u = 0; u < n; ++u) {
     activation[u] = applyNetInput(activation[u], net[u], rate);
+    net[u] = 0.0f;
     reached |= static_cast<unsigned>(activation[u] >= decayTrigger);
   }
   applyDecayFlag(activation, n, decayFlag_, decay, decayTrigger, reached != 0);
-  std::fill(net_.begin(), net_.end(), 0.0f);
   addUpTotals(threshold);
 }
 
