@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "network/lexicon.h"
-#include "network/nonzero_scan.h"
 #include "network/positional_layer.h"
 
 namespace velm {
@@ -106,11 +105,13 @@ void LexicalInputs::sumLinked(const Lexicon& other, float threshold, float excit
   float* linked = linked_.data();
   const int* targets = targets_.data();
   const uint32_t* starts = targetStarts_.data();
-  forEachNonZero(other.activations().data(), other.count(), [&](int j, float a) {
-    if (!(a >= threshold)) return;
+  const float* activation = other.activations().data();
+  for (int j : other.nonZeroEntries()) {
+    const float a = activation[j];
+    if (!(a >= threshold)) continue;
     const float input = excitation * a + inhibition * a;
     for (uint32_t k = starts[j], end = starts[j + 1]; k < end; ++k) linked[targets[k]] += input;
-  });
+  }
   for (int i : linkOrdered_) {
     float sum = 0.0f;
     for (int j : lexicon_->links(i)) {

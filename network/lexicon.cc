@@ -19,6 +19,7 @@ Lexicon::Lexicon(int capacity, int maxLength)
   activations_.reserve(room);
   netInputs_.reserve(room);
   noisyNetInputs_.reserve(room);
+  nonZero_.reserve(room);
   codes_.reserve(room * positionSums_.size());
   linkStarts_.reserve(room + 1);
 }
@@ -40,6 +41,7 @@ void Lexicon::add(const LexicalEntry& entry) {
   activations_.push_back(0.0f);
   netInputs_.push_back(0.0f);
   noisyNetInputs_.push_back(0.0f);
+  nonZero_.push_back(0);
   codes_.insert(codes_.end(), entry.codes().begin(), entry.codes().end());
   codes_.resize(codes_.size() + (maxLength_ - entry.length()), 0);
   linkTargets_.insert(linkTargets_.end(), entry.links().begin(), entry.links().end());
@@ -91,6 +93,7 @@ void Lexicon::clearSums() {
   totalActivation_ = 0.0f;
   totalAboveThreshold_ = 0.0f;
   std::fill(positionSums_.begin(), positionSums_.end(), 0.0f);
+  nonZeroCount_ = 0;
 }
 
 void Lexicon::addUpSums(float threshold) {
@@ -99,7 +102,10 @@ void Lexicon::addUpSums(float threshold) {
   std::fill(positionSums_.begin(), positionSums_.end(), 0.0f);
   float* sums = positionSums_.data();
   const int* lengths = lengths_.data();
+  int* nonZero = nonZero_.data();
+  size_t nonZeroCount = 0;
   forEachNonZero(activations_.data(), count(), [&](int i, float a) {
+    nonZero[nonZeroCount++] = i;
     total += a;
     if (a >= threshold) {
       above += a;
@@ -108,6 +114,13 @@ void Lexicon::addUpSums(float threshold) {
   });
   totalActivation_ = total;
   totalAboveThreshold_ = above;
+  nonZeroCount_ = nonZeroCount;
+}
+
+void Lexicon::noteNonZeroEntries() {
+  size_t nonZeroCount = 0;
+  forEachNonZero(activations_.data(), count(), [&](int i, float) { nonZero_[nonZeroCount++] = i; });
+  nonZeroCount_ = nonZeroCount;
 }
 
 }  // namespace velm

@@ -64,6 +64,10 @@ class Lexicon {
 
   // --- All entries, index order ---
   std::span<const float> activations() const { return activations_; }
+  // The entries whose activation is not 0 (of either sign, NaN included),
+  // ascending: noted by every update, decay and reset, so that the cycle
+  // visits them without scanning the lexicon.
+  std::span<const int> nonZeroEntries() const { return {nonZero_.data(), nonZeroCount_}; }
   std::span<float> netInputs() { return netInputs_; }
 
   // --- Sums of the last update ---
@@ -94,8 +98,11 @@ class Lexicon {
   friend class ReferenceUpdates;
 
   void clearSums();
-  // The totals and position sums of the current activations.
+  // The totals and position sums and the non-zero entries of the current
+  // activations.
   void addUpSums(float threshold);
+  // Only the non-zero entries, for an update done elsewhere.
+  void noteNonZeroEntries();
 
   int capacity_;
   int maxLength_;
@@ -112,6 +119,8 @@ class Lexicon {
   float totalActivation_ = 0.0f;
   float totalAboveThreshold_ = 0.0f;
   std::vector<float> positionSums_;
+  std::vector<int> nonZero_;  // count() places, the first nonZeroCount_ used
+  size_t nonZeroCount_ = 0;
 };
 
 }  // namespace velm

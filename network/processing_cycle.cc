@@ -13,7 +13,6 @@
 #include "language/language.h"
 #include "network/activation_rule.h"
 #include "network/model.h"
-#include "network/nonzero_scan.h"
 
 namespace velm {
 
@@ -132,15 +131,16 @@ void Model::computeOrthographicNetInputs() {
   const float threshold = p(OrthlexThreshold);
   const float letterExcitation = p(OrthlexLetterExcitation);
   const float letterInhibition = p(OrthlexLetterInhibition);
-  forEachNonZero(orthography_->activations().data(), orthography_->count(), [&](int o, float a) {
-    if (!(a >= threshold)) return;
+  for (int o : orthography_->nonZeroEntries()) {
+    const float a = orthography_->activation(o);
+    if (!(a >= threshold)) continue;
     const float feedback = a * letterExcitation + a * letterInhibition;
-    if (feedback == 0.0f) return;
+    if (feedback == 0.0f) continue;
     const int* code = orthography_->codeRow(o);
     for (int pos = 0; pos < positions; ++pos) {
       if (code[pos] >= 0 && code[pos] < units) letters_->addNet(pos, code[pos], feedback);
     }
-  });
+  }
 
   orthographicInputs_.sumMatches(*letters_, p(LetterThreshold));
   orthographicInputs_.sumLinked(*phonology_, p(PhonlexThreshold), p(PhonlexOrthlexExcitation),
@@ -165,15 +165,16 @@ void Model::computePhonologicalNetInputs() {
   const float threshold = p(PhonlexThreshold);
   const float phonemeExcitation = p(PhonlexPhonemeExcitation);
   const float phonemeInhibition = p(PhonlexPhonemeInhibition);
-  forEachNonZero(phonology_->activations().data(), phonology_->count(), [&](int q, float a) {
-    if (!(a >= threshold)) return;
+  for (int q : phonology_->nonZeroEntries()) {
+    const float a = phonology_->activation(q);
+    if (!(a >= threshold)) continue;
     const float feedback = a * phonemeExcitation + a * phonemeInhibition;
-    if (feedback == 0.0f) return;
+    if (feedback == 0.0f) continue;
     const int* code = phonology_->codeRow(q);
     for (int pos = 0, span = phonologicalInputs_.span(q); pos < span; ++pos) {
       if (code[pos] >= 0 && code[pos] < units) phonemes_->addNet(pos, code[pos], feedback);
     }
-  });
+  }
 
   phonologicalInputs_.sumMatches(*phonemes_, p(PhonemeThreshold));
   phonologicalInputs_.sumLinked(*orthography_, p(OrthlexThreshold), p(OrthlexPhonlexExcitation),

@@ -255,6 +255,8 @@ class ReferenceUpdates {
       }
       if (!L.decayFlag_ && a >= decayTrigger) L.decayFlag_ = true;
     }
+    // Bookkeeping only, so that the optimised cycle may follow on this model.
+    L.noteNonZeroEntries();
   }
 
   static void positional(PositionalLayer& L, float rate, float noise, float decay, float threshold,
@@ -294,6 +296,8 @@ class ReferenceUpdates {
       if (a >= threshold) L.totalAboveThreshold_ = L.totalAboveThreshold_ + a;
       if (!L.decayFlag_ && a >= decayTrigger) L.decayFlag_ = true;
     }
+    // Bookkeeping only, so that the optimised cycle may follow on this model.
+    L.noteNonZeroUnits();
   }
 };
 

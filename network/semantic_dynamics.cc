@@ -9,7 +9,6 @@
 #include "language/language.h"
 #include "network/activation_rule.h"
 #include "network/model.h"
-#include "network/nonzero_scan.h"
 
 namespace velm {
 
@@ -25,7 +24,7 @@ void Model::semanticStep(bool externalOn) {
   const int units = semantics.units();
 
   // X(t) and Y(t): what the units at or above threshold send along the links.
-  semanticInputs_.sumLinks(s, threshold);
+  semanticInputs_.sumLinks(s, semantics.nonZeroUnits(), threshold);
 
   if (externalOn && semanticTarget_ != -1)
     semantics.addNet(semanticTarget_, p(SemanticsExternalExcitation));
@@ -100,7 +99,7 @@ void Model::addSemanticInputToLexicons(float orthographicInhibitionAmount,
   if (orthographicInhibitionAmount != 0.0f || phonologicalInhibitionAmount != 0.0f) {
     for (int u = 0; u < units; ++u) unitToLexicons(u, s[u]);
   } else {
-    forEachNonZero(s, units, unitToLexicons);
+    for (int u : semantics_->nonZeroUnits()) unitToLexicons(u, s[u]);
   }
 }
 

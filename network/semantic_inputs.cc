@@ -5,7 +5,6 @@
 
 #include "language/language.h"
 #include "network/lexicon.h"
-#include "network/nonzero_scan.h"
 
 namespace velm {
 
@@ -76,12 +75,12 @@ void SemanticInputs::build(const Language& language, int orthographicEntries,
   linkedCount_ = orthographicCount_ = phonologicalCount_ = 0;
 }
 
-void SemanticInputs::sumLinks(const float* s, float threshold) {
+void SemanticInputs::sumLinks(const float* s, std::span<const int> nonZero, float threshold) {
   // The units some active link reaches, then each one's links in file order.
   int count = 0;
   int* reached = linkedUnits_.data();
-  forEachNonZero(s, units_, [&](int f, float a) {
-    if (!(a >= threshold)) return;
+  for (int f : nonZero) {
+    if (!(s[f] >= threshold)) continue;
     for (uint32_t k = targetStarts_[f]; k < targetStarts_[f + 1]; ++k) {
       const int t = targets_[k];
       if (!touched_[t]) {
@@ -89,7 +88,7 @@ void SemanticInputs::sumLinks(const float* s, float threshold) {
         reached[count++] = t;
       }
     }
-  });
+  }
   for (int n = 0; n < count; ++n) {
     const int t = reached[n];
     float x = 0.0f;
@@ -113,10 +112,10 @@ int SemanticInputs::activeUnits(const Lexicon& lexicon, const std::vector<uint32
                                 const std::vector<int>& units, Active active,
                                 int* buffer) {
   int count = 0;
-  forEachNonZero(lexicon.activations().data(), lexicon.count(), [&](int e, float a) {
-    if (!active(a)) return;
+  for (int e : lexicon.nonZeroEntries()) {
+    if (!active(lexicon.activation(e))) continue;
     for (uint32_t k = starts[e]; k < starts[e + 1]; ++k) buffer[count++] = units[k];
-  });
+  }
   std::sort(buffer, buffer + count);
   return count;
 }

@@ -16,6 +16,7 @@
 #define VELM_NETWORK_SEMANTIC_INPUTS_H_
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velm {
@@ -30,8 +31,9 @@ class SemanticInputs {
   void build(const Language& language, int orthographicEntries, int phonologicalEntries);
 
   // X(t) += w x s(f) and Y(t) += s(f), in file order, for every link (f, t,
-  // w) with s(f) >= threshold, from the unit activations `s`.
-  void sumLinks(const float* s, float threshold);
+  // w) with s(f) >= threshold, from the unit activations `s`; `nonZero`
+  // lists the units whose s is not 0, ascending.
+  void sumLinks(const float* s, std::span<const int> nonZero, float threshold);
   // In unit order, over the units whose orthographic entry has an activation
   // a >= threshold: the lexical term becomes 0 + a x excitation, the
   // competition activation a where a > threshold; returns the sum of those

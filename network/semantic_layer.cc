@@ -9,7 +9,9 @@
 namespace velm {
 
 SemanticLayer::SemanticLayer(int units)
-    : net_(std::max(units, 0), 0.0f), activation_(std::max(units, 0), 0.0f) {}
+    : net_(std::max(units, 0), 0.0f),
+      activation_(std::max(units, 0), 0.0f),
+      nonZero_(std::max(units, 0), 0) {}
 
 void SemanticLayer::reset() {
   decayFlag_ = false;
@@ -17,6 +19,7 @@ void SemanticLayer::reset() {
   std::fill(activation_.begin(), activation_.end(), 0.0f);
   totalActivation_ = 0.0f;
   totalAboveThreshold_ = 0.0f;
+  nonZeroCount_ = 0;
 }
 
 // In passes: the noise draws in unit order, the activation rule on every
@@ -48,12 +51,21 @@ void SemanticLayer::decayOnly(float decay, float threshold) {
 void SemanticLayer::addUpTotals(float threshold) {
   float total = 0.0f;
   float above = 0.0f;
-  forEachNonZero(activation_.data(), units(), [&](int, float a) {
+  size_t nonZeroCount = 0;
+  forEachNonZero(activation_.data(), units(), [&](int u, float a) {
+    nonZero_[nonZeroCount++] = u;
     total += a;
     if (a >= threshold) above += a;
   });
   totalActivation_ = total;
   totalAboveThreshold_ = above;
+  nonZeroCount_ = nonZeroCount;
+}
+
+void SemanticLayer::noteNonZeroUnits() {
+  size_t nonZeroCount = 0;
+  forEachNonZero(activation_.data(), units(), [&](int u, float) { nonZero_[nonZeroCount++] = u; });
+  nonZeroCount_ = nonZeroCount;
 }
 
 }  // namespace velm

@@ -22,6 +22,9 @@ class SemanticLayer {
   float net(int u) const { return net_[u]; }
   float activation(int u) const { return activation_[u]; }
   std::span<const float> activations() const { return activation_; }
+  // The units whose activation is not 0 (NaN included), ascending, as of the
+  // last update, decay or reset.
+  std::span<const int> nonZeroUnits() const { return {nonZero_.data(), nonZeroCount_}; }
   std::span<float> netInputs() { return net_; }
   float totalActivation() const { return totalActivation_; }
   float totalAboveThreshold() const { return totalAboveThreshold_; }
@@ -36,14 +39,18 @@ class SemanticLayer {
   // The straightforward transcription of the update, beside the cycle's.
   friend class ReferenceUpdates;
 
-  // The totals of the current activations.
+  // The totals and the non-zero units of the current activations.
   void addUpTotals(float threshold);
+  // Only the non-zero units, for an update done elsewhere.
+  void noteNonZeroUnits();
 
   bool decayFlag_ = false;
   std::vector<float> net_;
   std::vector<float> activation_;
   float totalActivation_ = 0.0f;
   float totalAboveThreshold_ = 0.0f;
+  std::vector<int> nonZero_;  // units() places, the first nonZeroCount_ used
+  size_t nonZeroCount_ = 0;
 };
 
 }  // namespace velm
