@@ -18,14 +18,17 @@ inline float selectFloat(bool condition, float yes, float no) {
 }
 
 // The activation after one step from `activation` with net input `net`:
-// excitation moves it towards 1, inhibition towards 0, both at `rate`; the
-// result is clamped to [0, 1]. Single precision, in this order of operations.
+// excitation moves it towards 1 (activation + (1 - activation) x net x
+// rate), inhibition towards 0 (activation + activation x net x rate); the
+// result is clamped to [0, 1]. Single precision, in this order of
+// operations. Only the factor before net differs between the two, so it is
+// chosen first and the rest computed once; the clamps are masks too, which
+// keeps the vectorised pass short.
 inline float applyNetInput(float activation, float net, float rate) {
-  const float excited = activation + (1.0f - activation) * net * rate;
-  const float inhibited = activation + activation * net * rate;
-  float a = selectFloat(net >= 0.0f, excited, inhibited);
-  a = a > 1.0f ? 1.0f : a;
-  return a < 0.0f ? 0.0f : a;
+  const float towards = selectFloat(net >= 0.0f, 1.0f - activation, activation);
+  const float a = activation + towards * net * rate;
+  const float below = selectFloat(a > 1.0f, 1.0f, a);
+  return selectFloat(below < 0.0f, 0.0f, below);
 }
 
 // `activation` shrunk by `decay`, clamped to [0, 1].
