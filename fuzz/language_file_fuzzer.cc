@@ -16,10 +16,6 @@
 namespace {
 
 constexpr int kCycles = 4;
-// Left out until the Model refuses them itself: layer sizes from the
-// properties file so large that building the network exhausts memory
-// (FuzzRegression.DISABLED_HugeLayerSizesAreRefusedWithAnError).
-constexpr int kMaxPositions = 4096;
 
 // Up to three letters of the language after the blank.
 std::string someLetters(const velm::Language& language) {
@@ -28,9 +24,6 @@ std::string someLetters(const velm::Language& language) {
 
 void buildAndRun(const std::string& directory) {
   velm::Language language(directory);
-  if (language.defaultOrthographicAnalysisUnits() > kMaxPositions ||
-      language.defaultPhonemeUnits() > kMaxPositions)
-    return;
   velm::Model model(language, false, 0, 0);
   model.setStimulus(model.prepareStimulus(someLetters(language) + "ck"));
   for (int cycle = 0; cycle < kCycles; ++cycle) model.runCycle();

@@ -3,12 +3,19 @@
 
 #include <algorithm>
 
+#include "common/data_line.h"
 #include "common/error.h"
 #include "common/format.h"
 #include "language/language.h"
 #include "network/gaussian_noise.h"
 
 namespace velm {
+
+namespace {
+
+constexpr int kMaxPositions = static_cast<int>(kMaxDataLineLength);
+
+}  // namespace
 
 Model::Model(Language& language, bool separateHomophones, int letterPositions,
              int phonemePositions)
@@ -21,6 +28,13 @@ Model::Model(Language& language, bool separateHomophones, int letterPositions,
   if (letterPositions < 1 || phonemePositions < 1)
     throw Error(
         "the number of units in the orthographic analysis and phoneme layers must be at least 1");
+  // No stimulus or vocabulary word is longer than a data line, so more
+  // positions than that would only ask for memory the run cannot use (a
+  // mistyped size could otherwise ask for gigabytes).
+  if (letterPositions > kMaxPositions || phonemePositions > kMaxPositions)
+    throw Error(formatMessage(
+        "the number of units in the orthographic analysis and phoneme layers cannot exceed %d",
+        kMaxPositions));
   features_ = std::make_unique<FeatureLayer>(letterPositions, language.featureCount());
   letters_ = std::make_unique<PositionalLayer>(letterPositions, language.layerLetterCount());
   skippedEntries_ = language.loadLexicons(orthography_, phonology_, separateHomophones,

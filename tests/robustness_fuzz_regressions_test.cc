@@ -56,13 +56,10 @@ TEST(FuzzRegression, OutputRuleLengtheningManyPhonemesOnceEachStillApplies) {
 }
 
 // language_properties_fuzzer: a default number of letter positions of half
-// a billion in the properties file (or the same with -no or -np) is taken
-// as it stands, and building the network asks for gigabytes: with a memory
-// limit the run ends in "VELM error: std::bad_alloc.", without one the
-// machine starts swapping. The Model should refuse such a size with an
-// error naming it before it sizes any layer.
-// DISABLED until the Model checks an upper bound: run it and it allocates.
-TEST(FuzzRegression, DISABLED_HugeLayerSizesAreRefusedWithAnError) {
+// a billion in the properties file (or the same with -no or -np) asked for
+// gigabytes before anything was refused. The Model refuses a size beyond
+// the longest data line before it sizes any layer; that size itself works.
+TEST(FuzzRegression, HugeLayerSizesAreRefusedWithAnError) {
   testing::LanguageCopy copy;
   copy.write("properties", "defaultnumorthanalysisunits=555425542\n");
   Language fromProperties(copy.path());
@@ -70,6 +67,8 @@ TEST(FuzzRegression, DISABLED_HugeLayerSizesAreRefusedWithAnError) {
   Language tiny(testing::tinyLanguageDirectory());
   EXPECT_THROW(Model(tiny, false, 555425542, 0), Error);
   EXPECT_THROW(Model(tiny, false, 0, 555425542), Error);
+  EXPECT_THROW(Model(tiny, false, 1024, 0), Error);
+  EXPECT_NO_THROW(Model(tiny, false, 1023, 1023));
 }
 
 }  // namespace
