@@ -17,4 +17,9 @@ bool fileExists(const std::string& path) {
   throw Error(formatMessage("Error with file %s: %s", path.c_str(), std::strerror(errno)));
 }
 
+bool isDirectory(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace velm

@@ -10,6 +10,10 @@ namespace velm {
 // path does not exist. Any other failure raises "Error with file %s: %s".
 bool fileExists(const std::string& path);
 
+// True when `path` names a directory (symbolic links followed); false when it
+// names anything else or nothing.
+bool isDirectory(const std::string& path);
+
 }  // namespace velm
 
 #endif  // VELM_COMMON_FILES_H_

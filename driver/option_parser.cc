@@ -1,8 +1,10 @@
 #include "driver/option_parser.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -215,6 +217,11 @@ void OptionParser::setBatchFile(const std::string& path) {
   options_.input = path;
   if (path != "--" && !fileExists(path)) {
     throw Error(formatMessage("Batch file '%s' does not exist.", path.c_str()));
+  }
+  // Refused here, before any result file is made: reading a directory would
+  // fail later with a message that does not name it.
+  if (path != "--" && isDirectory(path)) {
+    throw Error(formatMessage("Cannot open %s: %s", path.c_str(), std::strerror(EISDIR)));
   }
 }
 

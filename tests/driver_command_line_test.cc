@@ -89,6 +89,7 @@ TEST(CommandLine, ReportsEachFault) {
       {{"--reg", "--whammies"}, "cannot use --whammies with --reg"},
       {{"--regcheck", "-b", kBatch}, "cannot use -b with --regcheck"},
       {{"-b", "/nonexistent/words"}, "Batch file '/nonexistent/words' does not exist."},
+      {{"-b", TEST_DATA_DIR}, std::string("Cannot open ") + TEST_DATA_DIR + ": Is a directory"},
       // Option values.
       {{"-m", "0", "w"}, "the value for -m must be greater than zero"},
       {{"-m", "1e-60", "w"}, "the value for -m must be greater than zero"},
