@@ -69,6 +69,20 @@ inline void applyDecayFlag(float* a, int count, bool& flag, float decay, float t
   for (int i = from; i < count; ++i) a[i] = a[i] * kept;
 }
 
+// One update of the `count` activations `a`: the activation rule with the net
+// input `netInput(i)` of each unit, in index order, then the decay flag. The
+// rule runs as one branch-free pass that the compiler can vectorise.
+template <typename NetInput>
+inline void updateActivations(float* a, int count, float rate, bool& flag, float decay,
+                              float trigger, NetInput netInput) {
+  unsigned reached = 0;
+  for (int i = 0; i < count; ++i) {
+    a[i] = applyNetInput(a[i], netInput(i), rate);
+    reached |= static_cast<unsigned>(a[i] >= trigger);
+  }
+  applyDecayFlag(a, count, flag, decay, trigger, reached != 0);
+}
+
 }  // namespace velm
 
 #endif  // VELM_NETWORK_ACTIVATION_RULE_H_

@@ -75,12 +75,8 @@ void Lexicon::update(float rate, float noise, float decay, float frequencyScale,
   }
   float* activation = activations_.data();
   const float* frequency = frequencies_.data();
-  unsigned reached = 0;
-  for (int i = 0; i < n; ++i) {
-    activation[i] = applyNetInput(activation[i], net[i] + frequency[i] * frequencyScale, rate);
-    reached |= static_cast<unsigned>(activation[i] >= decayTrigger);
-  }
-  applyDecayFlag(activation, n, decayFlag_, decay, decayTrigger, reached != 0);
+  updateActivations(activation, n, rate, decayFlag_, decay, decayTrigger,
+                    [&](int i) { return net[i] + frequency[i] * frequencyScale; });
   addUpSums(threshold);
 }
 

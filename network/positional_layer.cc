@@ -54,13 +54,9 @@ void PositionalLayer::update(float rate, float noise, float decay, float thresho
     if (noise != 0.0f) {
       for (int u = 0; u < units_; ++u) net[u] += gaussianNoise(noise);
     }
-    unsigned reached = 0;
-    for (int u = 0; u < units_; ++u) {
-      activation[u] = applyNetInput(activation[u], net[u], rate);
-      reached |= static_cast<unsigned>(activation[u] >= decayTrigger);
-    }
     bool flag = decayFlags_[p] != 0;
-    applyDecayFlag(activation, units_, flag, decay, decayTrigger, reached != 0);
+    updateActivations(activation, units_, rate, flag, decay, decayTrigger,
+                      [&](int u) { return net[u]; });
     decayFlags_[p] = flag;
   }
   std::fill(net_.begin(), net_.end(), 0.0f);

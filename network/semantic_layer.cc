@@ -33,13 +33,12 @@ void SemanticLayer::update(float rate, float noise, float decay, float threshold
   if (noise != 0.0f) {
     for (int u = 0; u < n; ++u) net[u] += gaussianNoise(noise);
   }
-  unsigned reached = 0;
-  for (int u = 0; u < n; ++u) {
-    activation[u] = applyNetInput(activation[u], net[u], rate);
+  // The net inputs are cleared for the next cycle in the same pass.
+  updateActivations(activation, n, rate, decayFlag_, decay, decayTrigger, [&](int u) {
+    const float x = net[u];
     net[u] = 0.0f;
-    reached |= static_cast<unsigned>(activation[u] >= decayTrigger);
-  }
-  applyDecayFlag(activation, n, decayFlag_, decay, decayTrigger, reached != 0);
+    return x;
+  });
   addUpTotals(threshold);
 }
 
