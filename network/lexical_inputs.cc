@@ -5,24 +5,13 @@
 #include <span>
 #include <utility>
 
+#include "network/compressed_lists.h"
 #include "network/lexicon.h"
 #include "network/positional_layer.h"
 
 namespace velm {
 
 namespace {
-
-// Compressed lists: list k holds the items of the (key, item) `pairs` with
-// key k, in the order of `pairs`; keys run from 0 to lists - 1.
-void buildLists(const std::vector<std::pair<uint32_t, int>>& pairs, size_t lists,
-                std::vector<uint32_t>& starts, std::vector<int>& items) {
-  starts.assign(lists + 1, 0);
-  for (const auto& [key, item] : pairs) ++starts[key + 1];
-  for (size_t k = 0; k < lists; ++k) starts[k + 1] += starts[k];
-  items.assign(pairs.size(), 0);
-  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
-  for (const auto& [key, item] : pairs) items[next[key]++] = item;
-}
 
 bool strictlyAscending(std::span<const int> links) {
   for (size_t k = 1; k < links.size(); ++k) {
@@ -47,7 +36,7 @@ void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool
       if (c >= 0 && c < units) pairs.emplace_back(static_cast<uint32_t>(p) * units + c, i);
     }
   }
-  buildLists(pairs, static_cast<size_t>(positions) * units, entryStarts_, entries_);
+  buildCompressedLists(pairs, static_cast<size_t>(positions) * units, entryStarts_, entries_);
   // Unit numbers fit 16 bits in every language (they are characters); the
   // lists alone serve otherwise.
   columns_.assign(units <= INT16_MAX ? static_cast<size_t>(positions) * count : 0, -1);
@@ -65,7 +54,7 @@ void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool
     }
     for (int j : lexicon.links(i)) pairs.emplace_back(static_cast<uint32_t>(j), i);
   }
-  buildLists(pairs, other.count(), targetStarts_, targets_);
+  buildCompressedLists(pairs, other.count(), targetStarts_, targets_);
   matched_.assign(count, 0.0f);
   linked_.assign(count, 0.0f);
   covered_.assign(count, 0.0f);

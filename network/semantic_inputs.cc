@@ -4,26 +4,23 @@
 #include <utility>
 
 #include "language/language.h"
+#include "network/compressed_lists.h"
 #include "network/lexicon.h"
 
 namespace velm {
 
 namespace {
 
-// Compressed lists: list k holds, in the order of `keys`, the positions i
-// with keys[i] == k (keys of -1 are left out); keys run from 0 to lists - 1.
+// Lists of indices by key: list k holds, in order, every i with keys[i] == k
+// (keys of -1 are left out); keys run from 0 to lists - 1.
 void buildLists(const std::vector<int>& keys, size_t lists, std::vector<uint32_t>& starts,
                 std::vector<int>& items) {
-  starts.assign(lists + 1, 0);
-  for (int key : keys) {
-    if (key >= 0) ++starts[key + 1];
-  }
-  for (size_t k = 0; k < lists; ++k) starts[k + 1] += starts[k];
-  items.assign(starts[lists], 0);
-  std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+  std::vector<std::pair<uint32_t, int>> pairs;
+  pairs.reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] >= 0) items[next[keys[i]]++] = static_cast<int>(i);
+    if (keys[i] >= 0) pairs.emplace_back(static_cast<uint32_t>(keys[i]), static_cast<int>(i));
   }
+  buildCompressedLists(pairs, lists, starts, items);
 }
 
 }  // namespace
