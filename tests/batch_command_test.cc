@@ -6,22 +6,13 @@
 #include "common/error.h"
 #include "driver/batch_command.h"
 #include "driver/batch_line.h"
+#include "tests/support/error_text.h"
 
 namespace velm {
 namespace {
 
+using testing::errorOf;
 using Fields = std::vector<std::string>;
-
-// The message of the Error `action` raises, or "no error".
-template <typename Action>
-std::string errorOf(Action action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
 
 TEST(BatchLine, CommandLinesLoseTheirMarkAndSplitAtSeparators) {
   struct Case {

@@ -1,7 +1,6 @@
 // Rule parsing, the position and slot tests of rules, and the gpcrules reader.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <sstream>
 #include <string>
 
@@ -11,23 +10,17 @@
 #include "gpc/output_rule.h"
 #include "gpc/rule_file.h"
 #include "language/language.h"
+#include "tests/support/error_text.h"
 
 namespace velm {
 namespace {
+
+using testing::errorOf;
 
 // Letters a b c e s t x (vowels a, e); phonemes a E i b k s t z (vowels a, E, i).
 const Language& tiny() {
   static const Language language(TEST_DATA_DIR "/tiny");
   return language;
-}
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "(no error)";
 }
 
 GPCRuleLists readRules(const std::string& text) {

@@ -2,27 +2,19 @@
 // presentation of a stimulus, reset and the semantic target.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "common/error.h"
+#include "tests/support/error_text.h"
 #include "tests/support/language_copy.h"
 #include "tests/support/tiny_network.h"
 
 namespace velm {
 namespace {
 
+using testing::errorOf;
 using testing::LanguageCopy;
 using testing::TinyNetwork;
-
-std::string errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
 
 TEST(ModelConstructionTest, DefaultPositionsComeFromTheLanguage) {
   TinyNetwork network;

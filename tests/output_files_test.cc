@@ -14,23 +14,16 @@
 #include <vector>
 
 #include "common/error.h"
+#include "tests/support/error_text.h"
 #include "tests/support/temp_directory.h"
 
 namespace velm {
 namespace {
 
+using testing::errorOf;
 using testing::TempDirectory;
 
 void touch(const std::string& path) { std::ofstream(path) << ""; }
-
-std::string errorOf(auto&& call) {
-  try {
-    call();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "no error";
-}
 
 TEST(FileStem, FollowsTheNamingRules) {
   struct Case {
