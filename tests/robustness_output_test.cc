@@ -24,6 +24,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_directory.h"
@@ -188,6 +189,17 @@ class RobustnessTest : public ::testing::Test {
   }
   Outcome run(const Launch& launch) { return start(launch)->wait(); }
 
+  // velm as the unprivileged user, from a copy of the program beside the
+  // test's files: the build itself may lie under a directory only root may
+  // enter.
+  Launch velmAsNobody(const std::string& directory, std::vector<std::string> arguments) const {
+    Launch launch = velm(directory, std::move(arguments));
+    fs::copy_file(VELM_BINARY, path("velm"), fs::copy_options::skip_existing);
+    launch.program = path("velm");
+    launch.asNobody = true;
+    return launch;
+  }
+
   // velm with the tiny language (from a directory beside `directory`) and a
   // fixed seed, then `arguments`.
   Launch velm(const std::string& directory, std::vector<std::string> arguments) const {
@@ -296,13 +308,12 @@ TEST_F(FullDiskTest, FileSizeLimitEndsTheRunWithAnErrorAndKeepsWhatCameBefore) {
 TEST_F(RobustnessTest, UnwritableWorkingDirectoryIsReportedAndNothingIsMade) {
   fs::create_directory(path("locked"));
   chmod(path("locked").c_str(), 0555);
-  Launch launch = velm(path("locked"), {"-a", "cat"});
-  launch.asNobody = true;
+  Launch launch = velmAsNobody(path("locked"), {"-a", "cat"});
   Outcome outcome = run(launch);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err,
             "VELM error: Cannot create directory cat.velm: Permission denied.\n"
-            "Type '" VELM_BINARY " -h' for help.\n");
+            "Type '" + launch.program + " -h' for help.\n");
   EXPECT_TRUE(fs::is_empty(path("locked")));
 }
 
@@ -310,8 +321,7 @@ TEST_F(RobustnessTest, UnwritableResultDirectoryIsReportedAndItsFilesStay) {
   fs::create_directory(work() + "/out");
   writeFile(work() + "/out/earlier.RT", "; an earlier run\n");
   chmod((work() + "/out").c_str(), 0555);
-  Launch launch = velm(work(), {"--rdir", "out", "-a", "cat"});
-  launch.asNobody = true;
+  Launch launch = velmAsNobody(work(), {"--rdir", "out", "-a", "cat"});
   Outcome outcome = run(launch);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err.rfind("VELM error: ", 0), 0u) << outcome.err;
