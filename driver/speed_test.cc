@@ -27,6 +27,9 @@ void runSpeedTest(const Options& options) {
   if (!options.quiet) std::printf("%s\n", versionName().c_str());
   Language language(findLanguage(kDefaultLanguageName, options.quiet));
   Model model(language, false, 0, 0);
+  // The command line is still being read, so the run's seed is not known:
+  // a language whose defaults have noise draws from a seed of the time.
+  model.seedNoise(timeSeed());
   const std::vector<std::string>& stimuli = speedTestStimuli();
   std::printf("Running speed test on %zu hard words and nonwords...\n", stimuli.size());
   flushStandardOutput();

@@ -34,19 +34,14 @@ namespace {
 // later step fails.
 void createStatistics(Run& run) { run.statistics = std::make_unique<StatisticsCollector>(); }
 
-// Step 2: one seed per process for every noise and probability draw, from
-// the time of day. The seed is kept so that the result files can record it.
-void seedRandomGenerator(Run& run) {
-  run.state.randomSeed = timeSeed();
-  srandom(run.state.randomSeed);
-}
+// Step 2: the seed of the run, from the time of day. The Model's noise
+// stream starts from it (step 9) and the result files record it.
+void seedRandomGenerator(Run& run) { run.state.randomSeed = timeSeed(); }
 
 // Step 2, completed once the command line is read: --seed replaces the time
-// seed before anything of the run draws from the generator.
+// seed before the Model is built.
 void applyGivenSeed(Run& run) {
-  if (!run.options.randomSeed) return;
-  run.state.randomSeed = *run.options.randomSeed;
-  srandom(run.state.randomSeed);
+  if (run.options.randomSeed) run.state.randomSeed = *run.options.randomSeed;
 }
 
 // Step 3: ~/.velmdefaults, read before the command line so that the command
@@ -104,11 +99,13 @@ void runRuleUtility(Run& run) {
 // Step 8.
 void loadLanguage(Run& run) { run.language = std::make_unique<Language>(run.languageDirectory); }
 
-// Step 9: 0 positions mean the language's own numbers.
+// Step 9: 0 positions mean the language's own numbers. Every noise sample
+// and probability draw of the run comes from the Model's stream.
 void buildModel(Run& run) {
   const Options& options = run.options;
   run.model = std::make_unique<Model>(*run.language, options.separateHomophones,
                                       options.featureLetterUnits, options.phonemeUnits);
+  run.model->seedNoise(run.state.randomSeed);
 }
 
 // Step 10: the index of the -T unit into run.state.semanticTargetIndex.

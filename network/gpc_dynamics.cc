@@ -1,7 +1,6 @@
 // The GPC route's part of the cycle: when it starts, how fast it reads the
 // letters from left to right, and how its output excites the phonemes.
 #include <algorithm>
-#include <cstdlib>
 
 #include "language/language.h"
 #include "network/model.h"
@@ -13,7 +12,9 @@ using namespace param;
 namespace {
 
 // One draw of `random` as a fraction in [0, 1).
-float probabilityDraw() { return static_cast<float>(random()) / 2147483648.0f; }
+float probabilityDraw(RandomStream& random) {
+  return static_cast<float>(random.next()) / 2147483648.0f;
+}
 
 }  // namespace
 
@@ -31,7 +32,8 @@ void Model::testGPCOnset() {
     }
   }
   const float earlyOnset = p(GPCEarlyOnsetProbability);
-  if (!gpcStarted_ && earlyOnset > 0.0f && probabilityDraw() <= earlyOnset) gpcStarted_ = true;
+  if (!gpcStarted_ && earlyOnset > 0.0f && probabilityDraw(noise_) <= earlyOnset)
+    gpcStarted_ = true;
   if (gpcStarted_) ++gpcLetterCount_;
 }
 
@@ -54,7 +56,7 @@ void Model::stepGPCRoute() {
     const float earlyLetter = p(GPCEarlyLetterProbability);
     if (strongest >= critical)
       ++gpcLetterCount_;
-    else if (earlyLetter > 0.0f && probabilityDraw() <= earlyLetter)
+    else if (earlyLetter > 0.0f && probabilityDraw(noise_) <= earlyLetter)
       ++gpcLetterCount_;
   } else {
     gpcLetterCount_ = positions;

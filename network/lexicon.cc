@@ -66,11 +66,11 @@ void Lexicon::reset() {
 // entry, the decay flag, then the sums over the entries that are not 0. Each
 // entry gets the same operations in the same order as updating it alone.
 void Lexicon::update(float rate, float noise, float decay, float frequencyScale,
-                     float threshold, float decayTrigger) {
+                     float threshold, float decayTrigger, RandomStream& random) {
   const int n = count();
   const float* net = netInputs_.data();
   if (noise != 0.0f) {
-    for (int i = 0; i < n; ++i) noisyNetInputs_[i] = net[i] + gaussianNoise(noise);
+    for (int i = 0; i < n; ++i) noisyNetInputs_[i] = net[i] + gaussianNoise(random, noise);
     net = noisyNetInputs_.data();
   }
   float* activation = activations_.data();

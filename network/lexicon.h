@@ -19,6 +19,8 @@
 
 namespace velm {
 
+class RandomStream;
+
 class Lexicon {
  public:
   // An empty lexicon for up to `capacity` entries of at most `maxLength`
@@ -81,13 +83,13 @@ class Lexicon {
   // the position sums.
   void reset();
   // One activation update of every entry from its net input (left as it is),
-  // in index order: noise (one gaussianNoise sample per entry when `noise` is
-  // not 0), the frequency bias frequency * frequencyScale, the activation
-  // rule, then decay once the decay flag is set. The flag is set by the
-  // first activation at or above `decayTrigger`; later entries of the same
-  // update are already decayed.
+  // in index order: noise (one gaussianNoise sample from `random` per entry
+  // when `noise` is not 0), the frequency bias frequency * frequencyScale,
+  // the activation rule, then decay once the decay flag is set. The flag is
+  // set by the first activation at or above `decayTrigger`; later entries of
+  // the same update are already decayed.
   void update(float rate, float noise, float decay, float frequencyScale, float threshold,
-              float decayTrigger);
+              float decayTrigger, RandomStream& random);
   // One cycle of pure decay: every activation times (1 - decay), clamped;
   // the totals and position sums are recomputed. Net inputs and the flag are
   // not used.

@@ -19,7 +19,9 @@ constexpr int kMaxPositions = static_cast<int>(kMaxDataLineLength);
 
 Model::Model(Language& language, bool separateHomophones, int letterPositions,
              int phonemePositions)
-    : language_(language), separateHomophones_(separateHomophones), gpcNoise_(gaussianNoise) {
+    : language_(language),
+      separateHomophones_(separateHomophones),
+      gpcNoise_([this](float sd) { return gaussianNoise(noise_, sd); }) {
   loadDefaultParameters();
   if (letterPositions == 0) letterPositions = language.defaultOrthographicAnalysisUnits();
   if (phonemePositions == 0) phonemePositions = language.defaultPhonemeUnits();

@@ -26,6 +26,7 @@
 #include "network/lexicon.h"
 #include "network/naming.h"
 #include "network/positional_layer.h"
+#include "network/random_stream.h"
 #include "network/semantic_inputs.h"
 #include "network/semantic_layer.h"
 #include "parameters/parameters.h"
@@ -83,6 +84,14 @@ class Model {
   // "Semantics unit %d does not exist" for an index outside -1 to
   // semanticUnitCount() - 1.
   void setSemanticTarget(int unit);
+
+  // --- Noise ---
+  // Restarts the Model's own random stream, from which every noise sample and
+  // GPC probability draw of its cycles comes: it then gives the numbers
+  // `random()` gives after `srandom(seed)`. A new Model's stream is seeded
+  // with 1. Models never share a stream, so Models on different threads draw
+  // independently.
+  void seedNoise(uint32_t seed) { noise_.seed(seed); }
 
   // --- Cycles ---
   // One processing cycle: all net inputs from the previous activations, then
@@ -184,7 +193,9 @@ class Model {
   // The orthographic entry of the stimulus, or -1: looked up once per
   // stimulus instead of once per cycle.
   int stimulusEntry_ = -1;
-  // The noise the GPC route adds to its output activations.
+  // Every noise sample and probability draw of the cycles, in cycle order.
+  RandomStream noise_;
+  // The noise the GPC route adds to its output activations, from noise_.
   NoiseSource gpcNoise_;
   // Phoneme index of every character, -1 for a non-phoneme: the GPC
   // contribution looks its output characters up here.

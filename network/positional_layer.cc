@@ -47,12 +47,12 @@ void PositionalLayer::lateralInhibit(int p, int u, float amount, float lateral, 
 // activation rule on every unit, the position's decay flag, then the sums.
 // Each unit gets the same operations in the same order as updating it alone.
 void PositionalLayer::update(float rate, float noise, float decay, float threshold,
-                             float decayTrigger) {
+                             float decayTrigger, RandomStream& random) {
   for (int p = 0; p < positions_; ++p) {
     float* net = net_.data() + at(p, 0);
     float* activation = activation_.data() + at(p, 0);
     if (noise != 0.0f) {
-      for (int u = 0; u < units_; ++u) net[u] += gaussianNoise(noise);
+      for (int u = 0; u < units_; ++u) net[u] += gaussianNoise(random, noise);
     }
     bool flag = decayFlags_[p] != 0;
     updateActivations(activation, units_, rate, flag, decay, decayTrigger,

@@ -9,6 +9,8 @@
 
 namespace velm {
 
+class RandomStream;
+
 class PositionalLayer {
  public:
   // `positions` x `units`, reset.
@@ -42,11 +44,12 @@ class PositionalLayer {
   void lateralInhibit(int p, int u, float amount, float lateral, float threshold);
 
   // One update of every unit, position by position, unit by unit: noise
-  // (one gaussianNoise sample per unit when `noise` is not 0), the
-  // activation rule, decay once the position's flag is set; the net input is
-  // then cleared. A position's flag is set by its first activation at or
+  // (one gaussianNoise sample from `random` per unit when `noise` is not 0),
+  // the activation rule, decay once the position's flag is set; the net input
+  // is then cleared. A position's flag is set by its first activation at or
   // above `decayTrigger`; its later units are decayed in the same update.
-  void update(float rate, float noise, float decay, float threshold, float decayTrigger);
+  void update(float rate, float noise, float decay, float threshold, float decayTrigger,
+              RandomStream& random);
   // Every activation times (1 - decay), clamped; sums recomputed. Net inputs
   // and flags are not touched.
   void decayOnly(float decay, float threshold);

@@ -214,16 +214,16 @@ void Model::computePhonemeNetInputs() {
 void Model::updateActivations() {
   const float rate = p(ActivationRate);
   letters_->update(rate, p(LetterNoise), p(LetterDecay), p(LetterThreshold),
-                   p(LetterDecayTrigger));
+                   p(LetterDecayTrigger), noise_);
   orthography_->update(rate, p(OrthlexNoise), p(OrthlexDecay), p(FrequencyScale),
-                       p(OrthlexThreshold), p(OrthlexDecayTrigger));
+                       p(OrthlexThreshold), p(OrthlexDecayTrigger), noise_);
   phonology_->update(rate, p(PhonlexNoise), p(PhonlexDecay), p(FrequencyScale),
-                     p(PhonlexThreshold), p(PhonlexDecayTrigger));
+                     p(PhonlexThreshold), p(PhonlexDecayTrigger), noise_);
   phonemes_->update(rate, p(PhonemeNoise), p(PhonemeDecay), p(PhonemeThreshold),
-                    p(PhonemeDecayTrigger));
+                    p(PhonemeDecayTrigger), noise_);
   if (semantics_)
     semantics_->update(rate, p(SemanticsNoise), p(SemanticsDecay), p(SemanticsThreshold),
-                       p(SemanticsDecayTrigger));
+                       p(SemanticsDecayTrigger), noise_);
 }
 
 // The winning phonemes, cut at a strong blank.

@@ -25,6 +25,7 @@ struct Network {
   PositionalLayer& phonemes;
   SemanticLayer* semantics;
   int semanticTarget;
+  RandomStream& random;
 };
 
 void letterNetInputs(Network& m) {
@@ -237,13 +238,13 @@ class ReferenceUpdates {
   }
 
   static void lexicon(Lexicon& L, float rate, float noise, float decay, float frequencyScale,
-                      float threshold, float decayTrigger) {
+                      float threshold, float decayTrigger, RandomStream& random) {
     L.totalActivation_ = 0.0f;
     L.totalAboveThreshold_ = 0.0f;
     for (float& sum : L.positionSums_) sum = 0.0f;
     for (int i = 0; i < L.count(); ++i) {
       float n = L.netInputs_[i];
-      if (noise != 0.0f) n = n + gaussianNoise(noise);
+      if (noise != 0.0f) n = n + gaussianNoise(random, noise);
       n = n + L.frequencies_[i] * frequencyScale;
       float a = rule(L.activations_[i], n, rate);
       if (L.decayFlag_ && decay != 0.0f) a = a * (1.0f - decay);
@@ -260,14 +261,14 @@ class ReferenceUpdates {
   }
 
   static void positional(PositionalLayer& L, float rate, float noise, float decay, float threshold,
-                         float decayTrigger) {
+                         float decayTrigger, RandomStream& random) {
     L.totalActivation_ = 0.0f;
     L.totalAboveThreshold_ = 0.0f;
     for (int p = 0; p < L.positions(); ++p) {
       L.positionSums_[p] = 0.0f;
       for (int u = 0; u < L.units(); ++u) {
         const size_t k = L.at(p, u);
-        if (noise != 0.0f) L.net_[k] = L.net_[k] + gaussianNoise(noise);
+        if (noise != 0.0f) L.net_[k] = L.net_[k] + gaussianNoise(random, noise);
         float a = rule(L.activation_[k], L.net_[k], rate);
         if (L.decayFlags_[p] && decay != 0.0f) a = a * (1.0f - decay);
         L.activation_[k] = a;
@@ -283,11 +284,11 @@ class ReferenceUpdates {
   }
 
   static void semantic(SemanticLayer& L, float rate, float noise, float decay, float threshold,
-                       float decayTrigger) {
+                       float decayTrigger, RandomStream& random) {
     L.totalActivation_ = 0.0f;
     L.totalAboveThreshold_ = 0.0f;
     for (int u = 0; u < L.units(); ++u) {
-      if (noise != 0.0f) L.net_[u] = L.net_[u] + gaussianNoise(noise);
+      if (noise != 0.0f) L.net_[u] = L.net_[u] + gaussianNoise(random, noise);
       float a = rule(L.activation_[u], L.net_[u], rate);
       if (L.decayFlag_ && decay != 0.0f) a = a * (1.0f - decay);
       L.activation_[u] = a;
@@ -307,16 +308,18 @@ void updates(Network& m) {
   const Parameters& P = m.parameter;
   const float rate = P[ActivationRate];
   ReferenceUpdates::positional(m.letters, rate, P[LetterNoise], P[LetterDecay],
-                               P[LetterThreshold], P[LetterDecayTrigger]);
+                               P[LetterThreshold], P[LetterDecayTrigger], m.random);
   ReferenceUpdates::lexicon(m.orthography, rate, P[OrthlexNoise], P[OrthlexDecay],
-                            P[FrequencyScale], P[OrthlexThreshold], P[OrthlexDecayTrigger]);
+                            P[FrequencyScale], P[OrthlexThreshold], P[OrthlexDecayTrigger],
+                            m.random);
   ReferenceUpdates::lexicon(m.phonology, rate, P[PhonlexNoise], P[PhonlexDecay],
-                            P[FrequencyScale], P[PhonlexThreshold], P[PhonlexDecayTrigger]);
+                            P[FrequencyScale], P[PhonlexThreshold], P[PhonlexDecayTrigger],
+                            m.random);
   ReferenceUpdates::positional(m.phonemes, rate, P[PhonemeNoise], P[PhonemeDecay],
-                               P[PhonemeThreshold], P[PhonemeDecayTrigger]);
+                               P[PhonemeThreshold], P[PhonemeDecayTrigger], m.random);
   if (m.semantics)
     ReferenceUpdates::semantic(*m.semantics, rate, P[SemanticsNoise], P[SemanticsDecay],
-                               P[SemanticsThreshold], P[SemanticsDecayTrigger]);
+                               P[SemanticsThreshold], P[SemanticsDecayTrigger], m.random);
 }
 
 }  // namespace
@@ -325,7 +328,7 @@ void runReferenceCycle(Model& model) {
   Network m{model.parameters_,  model.language_,   *model.features_,
             *model.letters_,    *model.orthography_, *model.phonology_,
             *model.gpcRoute_,   *model.phonemes_,  model.semantics_.get(),
-            model.semanticTarget_};
+            model.semanticTarget_, model.noise_};
   ++model.cycleCount_;
   if (!model.gpcStarted_) model.testGPCOnset();
   letterNetInputs(m);

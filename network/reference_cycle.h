@@ -1,6 +1,7 @@
 // runReferenceCycle: the processing cycle transcribed term by term from its
 // equations, with plain loops over the layers and no tables. It gives the same
-// activations as Model::runCycle, bit for bit, given the same random draws;
+// activations as Model::runCycle, bit for bit, given the same random draws
+// (it draws from the Model's own stream, as runCycle does);
 // the tests and the cycle benchmark hold the optimised cycle against it.
 #ifndef VELM_NETWORK_REFERENCE_CYCLE_H_
 #define VELM_NETWORK_REFERENCE_CYCLE_H_

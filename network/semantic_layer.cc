@@ -26,12 +26,12 @@ void SemanticLayer::reset() {
 // unit, the decay flag, then the totals over the units that are not 0. Each
 // unit gets the same operations in the same order as updating it alone.
 void SemanticLayer::update(float rate, float noise, float decay, float threshold,
-                           float decayTrigger) {
+                           float decayTrigger, RandomStream& random) {
   const int n = units();
   float* net = net_.data();
   float* activation = activation_.data();
   if (noise != 0.0f) {
-    for (int u = 0; u < n; ++u) net[u] += gaussianNoise(noise);
+    for (int u = 0; u < n; ++u) net[u] += gaussianNoise(random, noise);
   }
   // The net inputs are cleared for the next cycle in the same pass.
   updateActivations(activation, n, rate, decayFlag_, decay, decayTrigger, [&](int u) {

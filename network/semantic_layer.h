@@ -8,6 +8,8 @@
 
 namespace velm {
 
+class RandomStream;
+
 class SemanticLayer {
  public:
   // `units` units, reset.
@@ -31,7 +33,8 @@ class SemanticLayer {
   bool decayFlag() const { return decayFlag_; }
 
   // The update of PositionalLayer on a single row with a single flag.
-  void update(float rate, float noise, float decay, float threshold, float decayTrigger);
+  void update(float rate, float noise, float decay, float threshold, float decayTrigger,
+              RandomStream& random);
   // Every activation times (1 - decay), clamped; totals recomputed.
   void decayOnly(float decay, float threshold);
 

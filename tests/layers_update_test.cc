@@ -19,7 +19,7 @@ namespace {
 
 // --- gaussianNoise ---
 
-// The polar method written out on the same draws.
+// The polar method written out on the draws of the C library's `random`.
 float polarSample(float sd) {
   for (;;) {
     float u1 = 2.0f * static_cast<float>(random()) / 2147483648.0f - 1.0f;
@@ -34,16 +34,16 @@ TEST(GaussianNoiseTest, FollowsThePolarMethodOnTheGenerator) {
   srandom(2024);
   std::vector<float> expected;
   for (int i = 0; i < 50; ++i) expected.push_back(polarSample(0.3f));
-  srandom(2024);
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(gaussianNoise(0.3f), expected[i]) << i;
+  RandomStream random(2024);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(gaussianNoise(random, 0.3f), expected[i]) << i;
 }
 
 TEST(GaussianNoiseTest, HasMeanZeroAndTheGivenDeviation) {
-  srandom(99);
+  RandomStream random(99);
   const int n = 40000;
   double sum = 0.0, squares = 0.0;
   for (int i = 0; i < n; ++i) {
-    double x = gaussianNoise(2.0f);
+    double x = gaussianNoise(random, 2.0f);
     sum += x;
     squares += x * x;
   }
@@ -110,26 +110,28 @@ struct RuleCase {
 class ActivationRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ActivationRuleTest, PositionalLayerUpdate) {
+  RandomStream random;
   const RuleCase& c = GetParam();
   PositionalLayer layer(2, 3);
   layer.setNet(1, 2, c.activation);
-  layer.update(1.0f, 0.0f, 0.0f, 2.0f, 2.0f);
+  layer.update(1.0f, 0.0f, 0.0f, 2.0f, 2.0f, random);
   ASSERT_FLOAT_EQ(layer.activation(1, 2), c.activation);
   layer.addNet(1, 2, c.net);
-  layer.update(0.2f, 0.0f, 0.0f, 2.0f, 2.0f);
+  layer.update(0.2f, 0.0f, 0.0f, 2.0f, 2.0f, random);
   EXPECT_FLOAT_EQ(layer.activation(1, 2), c.expected);
   EXPECT_EQ(layer.net(1, 2), 0.0f);  // cleared by the update
   EXPECT_EQ(layer.activation(0, 0), 0.0f);
 }
 
 TEST_P(ActivationRuleTest, SemanticLayerUpdate) {
+  RandomStream random;
   const RuleCase& c = GetParam();
   SemanticLayer layer(3);
   layer.addNet(1, c.activation);
-  layer.update(1.0f, 0.0f, 0.0f, 2.0f, 2.0f);
+  layer.update(1.0f, 0.0f, 0.0f, 2.0f, 2.0f, random);
   ASSERT_FLOAT_EQ(layer.activation(1), c.activation);
   layer.addNet(1, c.net);
-  layer.update(0.2f, 0.0f, 0.0f, 2.0f, 2.0f);
+  layer.update(0.2f, 0.0f, 0.0f, 2.0f, 2.0f, random);
   EXPECT_FLOAT_EQ(layer.activation(1), c.expected);
   EXPECT_EQ(layer.net(1), 0.0f);
 }
@@ -142,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedNumbers, ActivationRuleTest,
                                            RuleCase{0.0f, 0.0f, 0.0f}));
 
 TEST(PositionalLayerTest, DecayFlagsArePerPositionAndActWithinTheUpdate) {
+  RandomStream random;
   PositionalLayer layer(2, 3);
   for (int u = 0; u < 3; ++u) {
     layer.setNet(0, u, 0.5f);
@@ -150,7 +153,7 @@ TEST(PositionalLayerTest, DecayFlagsArePerPositionAndActWithinTheUpdate) {
   layer.setNet(1, 0, 0.1f);
   // Trigger 0.5: unit 0 of position 0 sets its flag, so units 1 and 2 there
   // decay at once; position 1 reaches the trigger only at its unit 1.
-  layer.update(1.0f, 0.0f, 0.1f, 0.0f, 0.5f);
+  layer.update(1.0f, 0.0f, 0.1f, 0.0f, 0.5f, random);
   EXPECT_TRUE(layer.decayFlag(0));
   EXPECT_TRUE(layer.decayFlag(1));
   EXPECT_FLOAT_EQ(layer.activation(0, 0), 0.5f);
@@ -161,7 +164,7 @@ TEST(PositionalLayerTest, DecayFlagsArePerPositionAndActWithinTheUpdate) {
   EXPECT_FLOAT_EQ(layer.activation(1, 2), 0.45f);
   // A clamped 1 decays to 0.9 in the same update.
   layer.setNet(0, 0, 20.0f);
-  layer.update(0.2f, 0.0f, 0.1f, 0.0f, 0.5f);
+  layer.update(0.2f, 0.0f, 0.1f, 0.0f, 0.5f, random);
   EXPECT_FLOAT_EQ(layer.activation(0, 0), 0.9f);
   layer.reset();
   EXPECT_FALSE(layer.decayFlag(0));
@@ -169,11 +172,12 @@ TEST(PositionalLayerTest, DecayFlagsArePerPositionAndActWithinTheUpdate) {
 }
 
 TEST(PositionalLayerTest, SumsCountActivationsAtOrAboveTheThreshold) {
+  RandomStream random;
   PositionalLayer layer(2, 2);
   layer.setNet(0, 0, 0.25f);
   layer.setNet(0, 1, 0.125f);
   layer.setNet(1, 1, 0.5f);
-  layer.update(1.0f, 0.0f, 0.0f, 0.25f, 2.0f);
+  layer.update(1.0f, 0.0f, 0.0f, 0.25f, 2.0f, random);
   EXPECT_FLOAT_EQ(layer.positionSum(0), 0.25f);
   EXPECT_FLOAT_EQ(layer.positionSum(1), 0.5f);
   EXPECT_FLOAT_EQ(layer.totalActivation(), 0.875f);
@@ -197,22 +201,24 @@ TEST(PositionalLayerTest, DecayOnlyLeavesNetInputs) {
 }
 
 TEST(PositionalLayerTest, WinnerIsTheFirstHighestAndTheBlankWhenAllAreZero) {
+  RandomStream random;
   PositionalLayer layer(2, 4);
   EXPECT_EQ(layer.winner(0), 0);
   layer.setNet(1, 1, 0.5f);
   layer.setNet(1, 3, 0.5f);
   layer.setNet(1, 2, 0.25f);
-  layer.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f);
+  layer.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f, random);
   EXPECT_EQ(layer.winner(1), 1);
   EXPECT_EQ(layer.winner(0), 0);
 }
 
 TEST(PositionalLayerTest, LateralInhibitionSparesTheUnitsOwnShare) {
+  RandomStream random;
   PositionalLayer layer(1, 3);
   layer.setNet(0, 0, 0.5f);
   layer.setNet(0, 1, 0.25f);
   layer.setNet(0, 2, 0.125f);
-  layer.update(1.0f, 0.0f, 0.0f, 0.2f, 2.0f);
+  layer.update(1.0f, 0.0f, 0.0f, 0.2f, 2.0f, random);
   float lateral = 0.5f;
   float amount = layer.positionSum(0) * lateral;  // (0.5 + 0.25) * 0.5
   for (int u = 0; u < 3; ++u) layer.lateralInhibit(0, u, amount, lateral, 0.2f);
@@ -223,29 +229,29 @@ TEST(PositionalLayerTest, LateralInhibitionSparesTheUnitsOwnShare) {
 
 TEST(PositionalLayerTest, NoiseOnePerUnitPositionByPosition) {
   PositionalLayer layer(2, 2);
-  srandom(17);
+  RandomStream expectedDraws(17);
   std::vector<float> samples;
-  for (int i = 0; i < 4; ++i) samples.push_back(gaussianNoise(0.4f));
-  long next = random();
-  srandom(17);
-  layer.update(0.5f, 0.4f, 0.0f, 0.0f, 2.0f);
-  EXPECT_EQ(random(), next);
+  for (int i = 0; i < 4; ++i) samples.push_back(gaussianNoise(expectedDraws, 0.4f));
+  const int32_t next = expectedDraws.next();
+  RandomStream random(17);
+  layer.update(0.5f, 0.4f, 0.0f, 0.0f, 2.0f, random);
+  EXPECT_EQ(random.next(), next);
   for (int i = 0; i < 4; ++i) {
     float expected = samples[i] > 0.0f ? samples[i] * 0.5f : 0.0f;
     EXPECT_FLOAT_EQ(layer.activation(i / 2, i % 2), expected) << i;
   }
-  srandom(17);
-  long first = random();
-  srandom(17);
-  layer.update(0.5f, 0.0f, 0.0f, 0.0f, 2.0f);
-  EXPECT_EQ(random(), first);  // noise 0 draws nothing
+  random.seed(17);
+  const int32_t first = RandomStream(17).next();
+  layer.update(0.5f, 0.0f, 0.0f, 0.0f, 2.0f, random);
+  EXPECT_EQ(random.next(), first);  // noise 0 draws nothing
 }
 
 TEST(SemanticLayerTest, OneFlagForTheLayer) {
+  RandomStream random;
   SemanticLayer layer(3);
   for (int u = 0; u < 3; ++u) layer.addNet(u, 0.5f);
   layer.subtractNet(0, 0.25f);  // 0.25
-  layer.update(1.0f, 0.0f, 0.5f, 0.3f, 0.5f);
+  layer.update(1.0f, 0.0f, 0.5f, 0.3f, 0.5f, random);
   EXPECT_FLOAT_EQ(layer.activation(0), 0.25f);
   EXPECT_FLOAT_EQ(layer.activation(1), 0.5f);   // sets the flag
   EXPECT_FLOAT_EQ(layer.activation(2), 0.25f);  // decayed in the same update

@@ -1,7 +1,6 @@
 // Lexicon: adding entries, lookup, and the arithmetic of the activation
 // update and of pure decay.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -33,8 +32,9 @@ class LexiconTest : public ::testing::Test {
 
   // Brings every activation to `a` with one update at rate 1 and no decay.
   static void setActivations(Lexicon& lexicon, float a) {
+    RandomStream random;
     for (float& net : lexicon.netInputs()) net = a;
-    lexicon.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f, 2.0f);
+    lexicon.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f, 2.0f, random);
   }
 
   static std::string addError(Lexicon& lexicon, const LexicalEntry& entry) {
@@ -103,14 +103,15 @@ struct UpdateCase {
 class LexiconRuleTest : public LexiconTest, public ::testing::WithParamInterface<UpdateCase> {};
 
 TEST_P(LexiconRuleTest, OneUpdate) {
+  RandomStream random;
   const UpdateCase& c = GetParam();
   Lexicon lexicon(1, 7);
   lexicon.add(entry("cat", c.frequency));
   lexicon.setNetInput(0, c.activation);
-  lexicon.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f, 2.0f);  // to the starting activation
+  lexicon.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f, 2.0f, random);  // to the starting activation
   ASSERT_FLOAT_EQ(lexicon.activation(0), c.activation);
   lexicon.setNetInput(0, c.net);
-  lexicon.update(0.2f, 0.0f, 0.0f, c.frequencyScale, 2.0f, 2.0f);
+  lexicon.update(0.2f, 0.0f, 0.0f, c.frequencyScale, 2.0f, 2.0f, random);
   EXPECT_FLOAT_EQ(lexicon.activation(0), c.expected);
   EXPECT_EQ(lexicon.netInput(0), c.net);  // the update leaves the net input
 }
@@ -126,40 +127,43 @@ INSTANTIATE_TEST_SUITE_P(
                       UpdateCase{0.5f, 0.3f, -0.5f, 0.4f, 0.51f}));  // 0.1 net
 
 TEST_F(LexiconTest, DecayTriggerActsWithinTheUpdateThatReachesIt) {
+  RandomStream random;
   auto owned = lexiconOf({"a", "b", "c"});
   Lexicon& lexicon = *owned;
   for (float& net : lexicon.netInputs()) net = 0.5f;
   // Trigger 0: the first entry sets the flag and is not decayed; the rest are.
-  lexicon.update(1.0f, 0.0f, 0.1f, 0.0f, 0.0f, 0.0f);
+  lexicon.update(1.0f, 0.0f, 0.1f, 0.0f, 0.0f, 0.0f, random);
   EXPECT_TRUE(lexicon.decayFlag());
   EXPECT_FLOAT_EQ(lexicon.activation(0), 0.5f);
   EXPECT_FLOAT_EQ(lexicon.activation(1), 0.45f);
   EXPECT_FLOAT_EQ(lexicon.activation(2), 0.45f);
   // From now on every entry decays; a clamped 1 becomes 0.9 in the same update.
   for (float& net : lexicon.netInputs()) net = 20.0f;
-  lexicon.update(0.2f, 0.0f, 0.1f, 0.0f, 0.0f, 0.0f);
+  lexicon.update(0.2f, 0.0f, 0.1f, 0.0f, 0.0f, 0.0f, random);
   for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(lexicon.activation(i), 0.9f);
   lexicon.reset();
   EXPECT_FALSE(lexicon.decayFlag());
 }
 
 TEST_F(LexiconTest, DecayIsOffUntilTriggered) {
+  RandomStream random;
   auto owned = lexiconOf({"a"});
   Lexicon& lexicon = *owned;
   lexicon.setNetInput(0, 0.5f);
-  lexicon.update(1.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.6f);
+  lexicon.update(1.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.6f, random);
   EXPECT_FALSE(lexicon.decayFlag());
   EXPECT_FLOAT_EQ(lexicon.activation(0), 0.5f);
 }
 
 TEST_F(LexiconTest, SumsCountActivationsAtOrAboveTheThreshold) {
+  RandomStream random;
   // Lengths 2, 3 and 4 (the blank included).
   auto owned = lexiconOf({"a", "ab", "abc"});
   Lexicon& lexicon = *owned;
   lexicon.setNetInput(0, 0.25f);
   lexicon.setNetInput(1, 0.5f);
   lexicon.setNetInput(2, 0.125f);
-  lexicon.update(1.0f, 0.0f, 0.0f, 0.0f, 0.25f, 2.0f);
+  lexicon.update(1.0f, 0.0f, 0.0f, 0.0f, 0.25f, 2.0f, random);
   EXPECT_FLOAT_EQ(lexicon.totalActivation(), 0.875f);
   EXPECT_FLOAT_EQ(lexicon.totalAboveThreshold(), 0.75f);  // 0.25 equals the threshold
   EXPECT_FLOAT_EQ(lexicon.positionSum(0), 0.75f);
@@ -195,23 +199,21 @@ TEST_F(LexiconTest, DecayOnlyShrinksActivationsAndLeavesNetInputsAndFlag) {
 TEST_F(LexiconTest, NoiseZeroDrawsNothing) {
   auto owned = lexiconOf({"a", "b"});
   Lexicon& lexicon = *owned;
-  srandom(11);
-  long first = random();
-  srandom(11);
-  lexicon.update(0.2f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f);
-  EXPECT_EQ(random(), first);
+  RandomStream random(11);
+  lexicon.update(0.2f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, random);
+  EXPECT_EQ(random.next(), RandomStream(11).next());
 }
 
 TEST_F(LexiconTest, NoiseDrawsOneSamplePerEntryInIndexOrder) {
   auto owned = lexiconOf({"a", "b", "c", "ab"});
   Lexicon& lexicon = *owned;
-  srandom(5);
+  RandomStream expectedDraws(5);
   std::vector<float> samples;
-  for (int i = 0; i < 4; ++i) samples.push_back(gaussianNoise(0.5f));
-  long next = random();
-  srandom(5);
-  lexicon.update(0.2f, 0.5f, 0.0f, 0.0f, 2.0f, 2.0f);
-  EXPECT_EQ(random(), next);
+  for (int i = 0; i < 4; ++i) samples.push_back(gaussianNoise(expectedDraws, 0.5f));
+  const int32_t next = expectedDraws.next();
+  RandomStream random(5);
+  lexicon.update(0.2f, 0.5f, 0.0f, 0.0f, 2.0f, 2.0f, random);
+  EXPECT_EQ(random.next(), next);
   for (int i = 0; i < 4; ++i) {
     float expected = samples[i] >= 0.0f ? samples[i] * 0.2f : 0.0f;
     EXPECT_FLOAT_EQ(lexicon.activation(i), std::min(expected, 1.0f)) << i;

@@ -5,7 +5,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -116,9 +115,9 @@ TEST_P(CycleCrossCheckTest, OptimisedCycleEqualsTranscription) {
       m->setSemanticTarget(cycle % 3 == 0 ? 0 : -1);
     }
     for (int i = 0; i < 60; ++i, ++cycle) {
-      srandom(1000 + cycle);
+      optimised.model.seedNoise(1000 + cycle);
       optimised.model.runCycle();
-      srandom(1000 + cycle);
+      reference.model.seedNoise(1000 + cycle);
       runReferenceCycle(reference.model);
       ASSERT_EQ(stateBits(optimised.model), stateBits(reference.model))
           << stimulus << " cycle " << optimised.model.cycleCount();

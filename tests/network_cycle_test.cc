@@ -3,6 +3,7 @@
 // and a cycle that allocates nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -92,8 +93,9 @@ TEST(CycleTest, NonLayerLetterGivesNoMatchButItsPositionStillCounts) {
 }
 
 TEST(CycleTest, RunsRepeatExactlyWithoutNoise) {
-  auto run = [] {
+  auto run = [](uint32_t seed) {
     TinyNetwork network;
+    network.model.seedNoise(seed);
     network.model.setStimulus("assesses");
     std::string outputs;
     for (int i = 0; i < 80; ++i) {
@@ -102,10 +104,8 @@ TEST(CycleTest, RunsRepeatExactlyWithoutNoise) {
     }
     return outputs + std::to_string(network.model.phonologicalLexicon().totalActivation());
   };
-  srandom(1);
-  const std::string first = run();
-  srandom(2);
-  EXPECT_EQ(run(), first);
+  const std::string first = run(1);
+  EXPECT_EQ(run(2), first);
 }
 
 TEST(CycleTest, CyclesAllocateNothingOnceAStimulusHasRun) {
@@ -115,12 +115,12 @@ TEST(CycleTest, CyclesAllocateNothingOnceAStimulusHasRun) {
     m.setParameter(name, 0.01f);
   // The same draws twice: the GPC route's buffers grow to the longest
   // translation they have held, so the second run needs no more room.
-  srandom(3);
+  m.seedNoise(3);
   m.setSemanticTarget(0);
   m.setStimulus("beast");
   for (int i = 0; i < 100; ++i) m.runCycle();
   m.reset();
-  srandom(3);
+  m.seedNoise(3);
   m.setStimulus("beast");
   m.setSemanticTarget(0);
   allocations = 0;

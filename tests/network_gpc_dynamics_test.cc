@@ -2,7 +2,6 @@
 // sees the end of the letter string.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/support/tiny_network.h"
@@ -16,7 +15,7 @@ using testing::TinyNetwork;
 // cycle 10 with GPCCriticalPhonology 0.05 and no chance draws.
 class GPCDynamicsTest : public ::testing::Test {
  protected:
-  void SetUp() override { srandom(7); }
+  void SetUp() override { model().seedNoise(7); }
   Model& model() { return network_.model; }
   void runCycles(int n) {
     for (int i = 0; i < n; ++i) model().runCycle();

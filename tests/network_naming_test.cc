@@ -18,10 +18,11 @@ using testing::TinyNetwork;
 // given activations; every other unit stays at 0.
 PositionalLayer layerOf(const Language& language, const std::string& winners,
                         const std::vector<float>& activations) {
+  RandomStream random;
   PositionalLayer layer(6, language.phonemeCount());
   for (size_t p = 0; p < winners.size(); ++p)
     layer.setNet(static_cast<int>(p), language.phonemeIndex(winners[p]), activations[p]);
-  layer.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f);  // rate 1 from 0: activation = net
+  layer.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f, random);  // rate 1 from 0: activation = net
   return layer;
 }
 

@@ -1,0 +1,115 @@
+// RandomStream and the Model's own noise stream: a stream gives the numbers
+// of the C library's `random` after `srandom`, Models seeded alike draw
+// alike, and one Model's seeding or drawing never reaches another's.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "network/random_stream.h"
+#include "tests/support/activation_bits.h"
+#include "tests/support/tiny_network.h"
+
+namespace velm {
+namespace {
+
+using testing::activationBits;
+using testing::TinyNetwork;
+
+TEST(RandomStreamTest, GivesTheNumbersOfRandomAfterSrandom) {
+  // 0 is srandom's alias of 1; the others reach the ends of the seed range.
+  for (uint32_t seed : {0u, 1u, 2u, 12345u, 2147483648u, 4294967295u}) {
+    srandom(seed);
+    RandomStream stream(seed);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(stream.next(), random()) << seed << " draw " << i;
+    // Restarting gives the same numbers again.
+    srandom(seed);
+    stream.seed(seed);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(stream.next(), random()) << seed << " reseeded " << i;
+  }
+}
+
+TEST(RandomStreamTest, NewStreamIsRandomBeforeAnySrandom) {
+  RandomStream fresh;
+  RandomStream one(1);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(fresh.next(), one.next());
+}
+
+// Every noise parameter and both GPC probabilities on, so that every cycle
+// draws in every layer.
+void makeNoisy(Model& m) {
+  for (const char* name : {"LetterNoise", "OrthlexNoise", "PhonlexNoise", "PhonemeNoise",
+                           "SemanticsNoise", "GPCNoise"})
+    m.setParameter(name, 0.05f);
+  m.setParameter("GPCEarlyOnsetProbability", 0.2f);
+  m.setParameter("GPCEarlyLetterProbability", 0.3f);
+}
+
+// The state after each of `cycles` cycles of "cat".
+std::vector<std::vector<uint32_t>> trace(Model& m, int cycles) {
+  std::vector<std::vector<uint32_t>> states;
+  m.setStimulus("cat");
+  for (int i = 0; i < cycles; ++i) {
+    m.runCycle();
+    states.push_back(activationBits(m));
+  }
+  return states;
+}
+
+class ModelNoiseTest : public ::testing::Test {
+ protected:
+  ModelNoiseTest() {
+    for (Model* m : {&a_.model, &b_.model}) makeNoisy(*m);
+  }
+  TinyNetwork a_;
+  TinyNetwork b_;
+};
+
+TEST_F(ModelNoiseTest, ModelsSeededAlikeDrawAlike) {
+  a_.model.seedNoise(77);
+  b_.model.seedNoise(77);
+  const auto first = trace(a_.model, 40);
+  EXPECT_EQ(trace(b_.model, 40), first);
+  // Another seed moves the network otherwise, so the draws do reach it.
+  a_.model.reset();
+  a_.model.seedNoise(78);
+  EXPECT_NE(trace(a_.model, 40), first);
+  // Reseeding restarts the stream.
+  a_.model.reset();
+  a_.model.seedNoise(77);
+  EXPECT_EQ(trace(a_.model, 40), first);
+}
+
+// Two Models cycled in turn, each seeded in between, give what each gives
+// alone: neither the other's draws nor its seeding reach a Model's stream.
+TEST_F(ModelNoiseTest, InterleavedModelsGiveWhatEachGivesAlone) {
+  a_.model.seedNoise(5);
+  const auto aloneA = trace(a_.model, 40);
+  b_.model.seedNoise(6);
+  const auto aloneB = trace(b_.model, 40);
+  a_.model.reset();
+  b_.model.reset();
+
+  a_.model.seedNoise(5);
+  b_.model.seedNoise(6);
+  a_.model.setStimulus("cat");
+  b_.model.setStimulus("cat");
+  for (int i = 0; i < 40; ++i) {
+    a_.model.runCycle();
+    // Seeding or drawing from the C library's generator reaches no Model.
+    srandom(static_cast<unsigned>(i));
+    random();
+    b_.model.runCycle();
+    ASSERT_EQ(activationBits(a_.model), aloneA[i]) << "cycle " << i + 1;
+    if (i < 20) {
+      ASSERT_EQ(activationBits(b_.model), aloneB[i]) << "cycle " << i + 1;
+    }
+    // From here on b draws another stream; a must not notice.
+    if (i == 19) b_.model.seedNoise(99);
+  }
+  EXPECT_NE(activationBits(b_.model), aloneB.back());
+}
+
+}  // namespace
+}  // namespace velm
