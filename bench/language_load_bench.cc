@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "language/language.h"
-#include "network/lexicon.h"
+#include "network/lexicon_entries.h"
 
 namespace velm {
 namespace {
@@ -80,7 +80,7 @@ void BM_LoadLanguage(benchmark::State& state) {
   std::string directory = writeLanguage(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Language language(directory);
-    std::unique_ptr<Lexicon> orthographic, phonological;
+    std::unique_ptr<LexiconEntries> orthographic, phonological;
     language.loadLexicons(orthographic, phonological, false, 8, 8);
     benchmark::DoNotOptimize(orthographic->count());
   }

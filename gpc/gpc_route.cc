@@ -1,6 +1,7 @@
 #include "gpc/gpc_route.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/error.h"
 #include "common/format.h"
@@ -36,7 +37,12 @@ float addClampedNoise(std::vector<float>& values, float sd, const NoiseSource& n
 GPCRoute::GPCRoute(const Language& language, const std::string& directory)
     : GPCRoute(readGPCRuleFile(directory, language)) {}
 
-GPCRoute::GPCRoute(GPCRuleLists rules) : rules_(std::move(rules)) { reset(); }
+GPCRoute::GPCRoute(GPCRuleLists rules)
+    : GPCRoute(std::make_shared<const GPCRuleLists>(std::move(rules))) {}
+
+GPCRoute::GPCRoute(std::shared_ptr<const GPCRuleLists> rules) : rules_(std::move(rules)) {
+  reset();
+}
 
 void GPCRoute::reset() {
   complete_ = false;
@@ -78,7 +84,7 @@ void GPCRoute::translate() {
 void GPCRoute::applyOutputRules() {
   int trailingBlanks = 0;
   for (auto c = output_.rbegin(); c != output_.rend() && *c == kBlank; ++c) ++trailingBlanks;
-  for (const auto& rule : rules_.outputRules) applyOutputRule(*rule, trailingBlanks);
+  for (const auto& rule : rules_->outputRules) applyOutputRule(*rule, trailingBlanks);
 }
 
 void GPCRoute::addNoise(bool includeBody, float sd, const NoiseSource& noise) {
@@ -98,7 +104,7 @@ void GPCRoute::translateString(std::string_view letters) {
 // The first body rule matching at `i` writes the body output, which starts
 // at the current output length. True when one applied.
 bool GPCRoute::applyBodyRule(int i) {
-  for (const auto& rule : rules_.bodyRules) {
+  for (const auto& rule : rules_->bodyRules) {
     if (!rule->matches(input_, i, complete_, &consumed_)) continue;
     bodyStart_ = static_cast<int>(output_.size());
     rule->apply(i, letterActivations_, bodyOutput_, bodyActivations_, protection_, consumed_);
@@ -113,7 +119,7 @@ bool GPCRoute::applyBodyRule(int i) {
 // The first rule of lists 0 to 4 that matches at `i` translates its letters.
 // True when one applied.
 bool GPCRoute::applyGPCRule(int i) {
-  for (const auto& list : rules_.gpcRules) {
+  for (const auto& list : rules_->gpcRules) {
     for (const auto& rule : list) {
       if (!rule->matches(input_, i, complete_, &consumed_)) continue;
       rule->apply(i, letterActivations_, output_, outputActivations_, protection_, consumed_);

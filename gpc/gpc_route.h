@@ -1,8 +1,10 @@
-// GPCRoute: the rule-based route from letters to phonemes. It owns the seven
+// GPCRoute: the rule-based route from letters to phonemes. It holds the seven
 // rule lists of a language and the working state of one translation: the
 // letters offered so far with their activations, the output phonemes with
 // their activations and protection bits, the body (rime) output, and a trace
-// of the rules applied.
+// of the rules applied. The rule lists are only read, so routes may share
+// them (the routes of a Model and of its workers do) and run on different
+// threads at once; the working state is each route's own.
 //
 // One translation runs: reset, addLetter for each letter, optionally
 // setComplete, translate, applyOutputRules, optionally addNoise, then the
@@ -12,6 +14,7 @@
 #define VELM_GPC_GPC_ROUTE_H_
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +36,8 @@ class GPCRoute {
   GPCRoute(const Language& language, const std::string& directory);
   // Takes over rule lists already read.
   explicit GPCRoute(GPCRuleLists rules);
+  // Shares `rules` (not null) with the routes that hold them already.
+  explicit GPCRoute(std::shared_ptr<const GPCRuleLists> rules);
 
   GPCRoute(const GPCRoute&) = delete;
   GPCRoute& operator=(const GPCRoute&) = delete;
@@ -80,9 +85,13 @@ class GPCRoute {
   // rule applied, in the order applied.
   const std::string& trace() const { return trace_; }
 
-  int ruleCount(GPCRuleList list) const { return static_cast<int>(rules_.gpcRules[list].size()); }
-  int bodyRuleCount() const { return static_cast<int>(rules_.bodyRules.size()); }
-  int outputRuleCount() const { return static_cast<int>(rules_.outputRules.size()); }
+  int ruleCount(GPCRuleList list) const {
+    return static_cast<int>(rules_->gpcRules[list].size());
+  }
+  int bodyRuleCount() const { return static_cast<int>(rules_->bodyRules.size()); }
+  int outputRuleCount() const { return static_cast<int>(rules_->outputRules.size()); }
+  // The rule lists, for another route that shares them.
+  const std::shared_ptr<const GPCRuleLists>& rules() const { return rules_; }
 
  private:
   bool applyBodyRule(int i);
@@ -101,7 +110,7 @@ class GPCRoute {
   int bodyStart_ = -1;
   float outputTotal_ = 0.0f;
   float bodyTotal_ = 0.0f;
-  GPCRuleLists rules_;
+  std::shared_ptr<const GPCRuleLists> rules_;
   RuleBits consumed_;
   RuleBits protection_;
   std::string trace_;

@@ -161,6 +161,10 @@ void Language::readPhonemesFile(const std::string& directory) {
   }
   phonemes_ = std::move(phonemes);
   vowelPhonemes_ = std::move(vowels);
+  // From the last to the first, so that the first index holding a character
+  // is the one kept.
+  for (int i = phonemeCount() - 1; i >= 0; --i)
+    phonemeIndexOf_[static_cast<unsigned char>(phonemes_[i])] = i;
 }
 
 }  // namespace velm

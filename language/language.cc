@@ -15,6 +15,7 @@
 namespace velm {
 
 Language::Language(const std::string& directory) : directory_(directory) {
+  phonemeIndexOf_.fill(-1);
   readPropertiesFile(directory);
   readDefaultParameterValues(directory);
   readLettersFile(directory);
@@ -26,11 +27,6 @@ Language::~Language() = default;
 
 int Language::letterIndex(char c) const {
   size_t i = letters_.find(c);
-  return i == std::string::npos ? -1 : static_cast<int>(i);
-}
-
-int Language::phonemeIndex(char c) const {
-  size_t i = phonemes_.find(c);
   return i == std::string::npos ? -1 : static_cast<int>(i);
 }
 

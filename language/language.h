@@ -11,6 +11,7 @@
 #ifndef VELM_LANGUAGE_LANGUAGE_H_
 #define VELM_LANGUAGE_LANGUAGE_H_
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,7 +22,7 @@
 
 namespace velm {
 
-class Lexicon;
+class LexiconEntries;
 
 // The blank: letter 0 and phoneme 0 of every language.
 constexpr char kBlank = '+';
@@ -74,9 +75,10 @@ class Language {
   }
 
   // The first index holding `c`, or -1. letterIndex scans layer letters and
-  // the other letters alike.
+  // the other letters alike; phonemeIndex looks up a table, as the cycle
+  // asks it for every phoneme of the GPC route's output.
   int letterIndex(char c) const;
-  int phonemeIndex(char c) const;
+  int phonemeIndex(char c) const { return phonemeIndexOf_[static_cast<unsigned char>(c)]; }
   // The blank is never a vowel.
   bool isVowelLetter(char c) const;
   bool isVowelPhoneme(char c) const;
@@ -105,15 +107,15 @@ class Language {
   char normaliseLetter(char c) const;
 
   // --- Lexicons and semantics ---
-  // Reads the vocabulary into two new lexicons handed back through
-  // `orthographic` and `phonological`, fills the semantic units, then reads
-  // the semantics file. `separateHomophones` selects one phonological entry
-  // per spelling-pronunciation pair instead of one per pronunciation. Both
-  // position counts must be at least 1. Returns the number of vocabulary
+  // Reads the vocabulary into the entries of two new lexicons handed back
+  // through `orthographic` and `phonological`, fills the semantic units,
+  // then reads the semantics file. `separateHomophones` selects one
+  // phonological entry per spelling-pronunciation pair instead of one per
+  // pronunciation. Both position counts must be at least 1. Returns the number of vocabulary
   // lines skipped for being longer than the layers. Call once per Language.
   // On error nothing is handed back and the semantic data stay empty.
-  unsigned loadLexicons(std::unique_ptr<Lexicon>& orthographic,
-                        std::unique_ptr<Lexicon>& phonological,
+  unsigned loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
+                        std::unique_ptr<LexiconEntries>& phonological,
                         bool separateHomophones, int letterPositions, int phonemePositions);
 
   int semanticUnitCount() const { return static_cast<int>(semanticUnitNames_.size()); }
@@ -144,6 +146,7 @@ class Language {
   std::string vowelLetters_;
   std::string phonemes_;
   std::string vowelPhonemes_;
+  std::array<int, 256> phonemeIndexOf_;  // by character; -1 for none
   std::vector<uint8_t> features_;  // letterCount() rows of featureCount_ bytes
 
   std::string directory_;

@@ -17,7 +17,7 @@
 #include "language/language.h"
 #include "language/real_field.h"
 #include "language/semantics_file.h"
-#include "network/lexicon.h"
+#include "network/lexicon_entries.h"
 
 namespace velm {
 
@@ -136,16 +136,16 @@ void numberEntries(EntryMap& map) {
   for (auto& [key, pending] : map) pending.index = index++;
 }
 
-std::unique_ptr<Lexicon> buildLexicon(const EntryMap& map, int maxLength) {
-  auto lexicon = std::make_unique<Lexicon>(static_cast<int>(map.size()), maxLength);
+std::unique_ptr<LexiconEntries> buildLexicon(const EntryMap& map, int maxLength) {
+  auto lexicon = std::make_unique<LexiconEntries>(static_cast<int>(map.size()), maxLength);
   for (const auto& [key, pending] : map) lexicon->add(pending.entry);
   return lexicon;
 }
 
 }  // namespace
 
-unsigned Language::loadLexicons(std::unique_ptr<Lexicon>& orthographic,
-                                std::unique_ptr<Lexicon>& phonological,
+unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
+                                std::unique_ptr<LexiconEntries>& phonological,
                                 bool separateHomophones, int letterPositions,
                                 int phonemePositions) {
   semanticUnitNames_.clear();
@@ -245,8 +245,10 @@ unsigned Language::loadLexicons(std::unique_ptr<Lexicon>& orthographic,
                                            1.0));
   }
 
-  std::unique_ptr<Lexicon> orthographicLexicon = buildLexicon(orthographicMap, letterPositions + 1);
-  std::unique_ptr<Lexicon> phonologicalLexicon = buildLexicon(phonologicalMap, phonemePositions);
+  std::unique_ptr<LexiconEntries> orthographicLexicon =
+      buildLexicon(orthographicMap, letterPositions + 1);
+  std::unique_ptr<LexiconEntries> phonologicalLexicon =
+      buildLexicon(phonologicalMap, phonemePositions);
   std::vector<SemanticLink> links = readSemanticsFile(directory_ + "/semantics", unitNames);
 
   // Nothing above changed this object; commit everything at once.

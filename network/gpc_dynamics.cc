@@ -92,7 +92,7 @@ void Model::addGPCContribution() {
   const int outputs = std::min(positions, gpcRoute_->outputLength());
   for (int i = 0; i < outputs; ++i) {
     const float x = gpcRoute_->outputActivation(i);
-    const int u = phonemeIndexOf_[static_cast<unsigned char>(gpcRoute_->outputPhoneme(i))];
+    const int u = language_.phonemeIndex(gpcRoute_->outputPhoneme(i));
     if (x >= threshold && u >= 0) phonemes_->addNet(i, u, x * excitation);
   }
 
@@ -103,7 +103,7 @@ void Model::addGPCContribution() {
   const int bodies = positions < start + length ? positions - start : length;
   for (int i = 0; i < bodies; ++i) {
     const float x = gpcRoute_->bodyActivation(i);
-    const int u = phonemeIndexOf_[static_cast<unsigned char>(gpcRoute_->bodyPhoneme(i))];
+    const int u = language_.phonemeIndex(gpcRoute_->bodyPhoneme(i));
     if (x >= threshold && u >= 0) phonemes_->addNet(start + i, u, x * rimeExcitation);
   }
 }

@@ -15,18 +15,22 @@
 // straightforward loops.
 //
 // build() sets up the lists and the sums (all 0); every cycle then calls
-// sumMatches and sumLinked, reads both sums of every entry and clears them
-// with takeSums, which leaves all sums 0 for the next cycle. Nothing is
-// allocated after build().
+// sumMatches and sumLinked, reads both sums of every entry and sets them back
+// to 0 for the next cycle. Nothing is allocated after build(). The lists
+// depend only on the lexicons and are only read, so other LexicalInputs may
+// share them (shareLists) and run on other threads at once; the sums are
+// each object's own.
 #ifndef VELM_NETWORK_LEXICAL_INPUTS_H_
 #define VELM_NETWORK_LEXICAL_INPUTS_H_
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velm {
 
 class Lexicon;
+class LexiconEntries;
 class PositionalLayer;
 
 class LexicalInputs {
@@ -37,6 +41,10 @@ class LexicalInputs {
   // outside [0, units) match nothing.
   void build(const Lexicon& lexicon, int positions, int units, bool ownLengthOnly,
              const Lexicon& other);
+  // The lists `other` built, shared, with sums of this object's own, all 0.
+  void shareLists(const LexicalInputs& other);
+  // The same lists as `other` holds: true after shareLists or on itself.
+  bool sharesListsWith(const LexicalInputs& other) const { return lists_ == other.lists_; }
 
   // Adds the activations of `layer` at or above `threshold` to the matched
   // sums of the entries that have those units at those positions.
@@ -46,7 +54,7 @@ class LexicalInputs {
   void sumLinked(const Lexicon& other, float threshold, float excitation, float inhibition);
 
   // The positions entry `i` covers.
-  int span(int i) const { return spans_[i]; }
+  int span(int i) const { return lists_->spans[i]; }
   // coverage[span(i)] for every entry i, by index, into a table the caller
   // reads until the next call.
   const float* coveredBySpan(const float* coverage);
@@ -56,23 +64,33 @@ class LexicalInputs {
   float* linked() { return linked_.data(); }
 
  private:
-  const Lexicon* lexicon_ = nullptr;
-  int units_ = 0;
-  std::vector<int> spans_;
-  // The entries with unit u at position p, ascending: entries_ from
-  // entryStarts_[p * units + u] to entryStarts_[p * units + u + 1].
-  std::vector<uint32_t> entryStarts_;
-  std::vector<int> entries_;
-  // The same by columns: the unit of entry i at position p, or -1 for none,
-  // at p * entries + i. Long lists are added by a pass down the column.
-  std::vector<int16_t> columns_;
-  // The entries with ascending links that entry j of the other lexicon is
-  // linked to, ascending: targets_ from targetStarts_[j] to
-  // targetStarts_[j + 1].
-  std::vector<uint32_t> targetStarts_;
-  std::vector<int> targets_;
-  // The entries whose links are not in ascending order.
-  std::vector<int> linkOrdered_;
+  // Everything build() derives from the lexicons.
+  struct Lists {
+    // The entries of the lexicon, for the links of linkOrdered.
+    std::shared_ptr<const LexiconEntries> lexicon;
+    int units = 0;
+    std::vector<int> spans;
+    // The entries with unit u at position p, ascending: entries from
+    // entryStarts[p * units + u] to entryStarts[p * units + u + 1].
+    std::vector<uint32_t> entryStarts;
+    std::vector<int> entries;
+    // The same by columns: the unit of entry i at position p, or -1 for
+    // none, at p * entries + i. Long lists are added by a pass down the
+    // column.
+    std::vector<int16_t> columns;
+    // The entries with ascending links that entry j of the other lexicon is
+    // linked to, ascending: targets from targetStarts[j] to
+    // targetStarts[j + 1].
+    std::vector<uint32_t> targetStarts;
+    std::vector<int> targets;
+    // The entries whose links are not in ascending order.
+    std::vector<int> linkOrdered;
+  };
+
+  // The sums of `count` entries, all 0.
+  void clearAllSums(size_t count);
+
+  std::shared_ptr<const Lists> lists_;
   std::vector<float> matched_;
   std::vector<float> linked_;
   std::vector<float> covered_;

@@ -1,59 +1,23 @@
 #include "network/lexicon.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "common/error.h"
-#include "common/format.h"
 #include "network/activation_rule.h"
 #include "network/gaussian_noise.h"
 #include "network/nonzero_scan.h"
 
 namespace velm {
 
-Lexicon::Lexicon(int capacity, int maxLength)
-    : capacity_(capacity), maxLength_(maxLength), positionSums_(std::max(maxLength, 0), 0.0f) {
-  size_t room = static_cast<size_t>(std::max(capacity, 0));
-  spellings_.reserve(room);
-  lengths_.reserve(room);
-  frequencies_.reserve(room);
-  activations_.reserve(room);
-  netInputs_.reserve(room);
-  noisyNetInputs_.reserve(room);
-  nonZero_.reserve(room);
-  codes_.reserve(room * positionSums_.size());
-  linkStarts_.reserve(room + 1);
-}
+Lexicon::Lexicon(std::shared_ptr<const LexiconEntries> entries)
+    : entries_(std::move(entries)),
+      activations_(entries_->count(), 0.0f),
+      netInputs_(entries_->count(), 0.0f),
+      noisyNetInputs_(entries_->count(), 0.0f),
+      positionSums_(std::max(entries_->maxLength(), 0), 0.0f),
+      nonZero_(entries_->count(), 0) {}
 
 Lexicon::~Lexicon() = default;
-
-void Lexicon::add(const LexicalEntry& entry) {
-  if (count() >= capacity_)
-    throw Error(formatMessage("Cannot add \"%s\" to the lexicon. The lexicon is full",
-                              entry.spelling().c_str()));
-  if (entry.length() > maxLength_)
-    throw Error(formatMessage(
-        "Cannot add \"%s\" to the lexicon. Its length (with blank) exceeds the maximum (%d) for "
-        "the lexicon",
-        entry.spelling().c_str(), maxLength_));
-  spellings_.push_back(entry.spelling());
-  lengths_.push_back(entry.length());
-  frequencies_.push_back(entry.frequency());
-  activations_.push_back(0.0f);
-  netInputs_.push_back(0.0f);
-  noisyNetInputs_.push_back(0.0f);
-  nonZero_.push_back(0);
-  codes_.insert(codes_.end(), entry.codes().begin(), entry.codes().end());
-  codes_.resize(codes_.size() + (maxLength_ - entry.length()), 0);
-  linkTargets_.insert(linkTargets_.end(), entry.links().begin(), entry.links().end());
-  linkStarts_.push_back(static_cast<int>(linkTargets_.size()));
-}
-
-int Lexicon::find(std::string_view text) const {
-  for (int i = 0; i < count(); ++i) {
-    if (spellings_[i] == text) return i;
-  }
-  return -1;
-}
 
 void Lexicon::reset() {
   decayFlag_ = false;
@@ -74,7 +38,7 @@ void Lexicon::update(float rate, float noise, float decay, float frequencyScale,
     net = noisyNetInputs_.data();
   }
   float* activation = activations_.data();
-  const float* frequency = frequencies_.data();
+  const float* frequency = entries_->frequencies().data();
   updateActivations(activation, n, rate, decayFlag_, decay, decayTrigger,
                     [&](int i) { return net[i] + frequency[i] * frequencyScale; });
   addUpSums(threshold);
@@ -97,7 +61,7 @@ void Lexicon::addUpSums(float threshold) {
   float above = 0.0f;
   std::fill(positionSums_.begin(), positionSums_.end(), 0.0f);
   float* sums = positionSums_.data();
-  const int* lengths = lengths_.data();
+  const int* lengths = entries_->lengths().data();
   int* nonZero = nonZero_.data();
   size_t nonZeroCount = 0;
   forEachNonZero(activations_.data(), count(), [&](int i, float a) {

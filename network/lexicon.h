@@ -1,21 +1,21 @@
-// Lexicon: a fixed-capacity lexical layer (the orthographic or the
-// phonological lexicon), its activation update with frequency bias, noise and
-// decay, and the sums the other layers read.
+// Lexicon: the activations of one lexical layer (the orthographic or the
+// phonological lexicon) over its LexiconEntries, the activation update with
+// frequency bias, noise and decay, and the sums the other layers read.
 //
-// Entries are addressed by index, in the order added; an index never changes.
-// The data of all entries lie in flat arrays (activations, net inputs,
-// frequencies, a code grid of maxLength() columns padded with the blank, and
-// the links in one array) so that the cycle walks them without chasing
-// pointers. Links are indices into the lexicon of the other kind.
+// The entries (spellings, codes, frequencies, links) are shared read-only:
+// the Lexicons of a Model and of its workers hold one LexiconEntries between
+// them, and each Lexicon keeps only its own activations, net inputs and sums.
+// The entry queries below read the shared entries.
 #ifndef VELM_NETWORK_LEXICON_H_
 #define VELM_NETWORK_LEXICON_H_
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "network/lexical_entry.h"
+#include "network/lexicon_entries.h"
 
 namespace velm {
 
@@ -23,31 +23,27 @@ class RandomStream;
 
 class Lexicon {
  public:
-  // An empty lexicon for up to `capacity` entries of at most `maxLength`
-  // codes each (the blank included).
-  Lexicon(int capacity, int maxLength);
+  // Activations for `entries` (not null), everything zero, decay flag clear.
+  explicit Lexicon(std::shared_ptr<const LexiconEntries> entries);
   virtual ~Lexicon();
 
   Lexicon(const Lexicon&) = delete;
   Lexicon& operator=(const Lexicon&) = delete;
 
-  // Appends a copy of `entry` (its frequency, codes, spelling and links).
-  // Raises "Cannot add \"%s\" to the lexicon. The lexicon is full" when
-  // count() == capacity(), else "... Its length (with blank) exceeds the
-  // maximum (%d) for the lexicon" when entry.length() > maxLength().
-  void add(const LexicalEntry& entry);
+  // The shared entries, for another Lexicon over them.
+  const std::shared_ptr<const LexiconEntries>& entries() const { return entries_; }
 
   // The first index whose spelling equals `text` exactly, or -1.
-  int find(std::string_view text) const;
+  int find(std::string_view text) const { return entries_->find(text); }
 
-  int count() const { return static_cast<int>(spellings_.size()); }
-  int capacity() const { return capacity_; }
-  int maxLength() const { return maxLength_; }
+  int count() const { return static_cast<int>(activations_.size()); }
+  int capacity() const { return entries_->capacity(); }
+  int maxLength() const { return entries_->maxLength(); }
 
   // --- One entry ---
-  const std::string& spelling(int i) const { return spellings_[i]; }
-  int length(int i) const { return lengths_[i]; }
-  float frequency(int i) const { return frequencies_[i]; }
+  const std::string& spelling(int i) const { return entries_->spelling(i); }
+  int length(int i) const { return entries_->length(i); }
+  float frequency(int i) const { return entries_->frequency(i); }
   float activation(int i) const { return activations_[i]; }
   float netInput(int i) const { return netInputs_[i]; }
   void setNetInput(int i, float x) { netInputs_[i] = x; }
@@ -55,14 +51,10 @@ class Lexicon {
   void subtractNetInput(int i, float x) { netInputs_[i] -= x; }
   // The code of entry `i` at `position`; 0 (the blank) at or beyond its
   // length.
-  int codeAt(int i, int position) const {
-    return position < maxLength_ ? codes_[static_cast<size_t>(i) * maxLength_ + position] : 0;
-  }
+  int codeAt(int i, int position) const { return entries_->codeAt(i, position); }
   // The maxLength() codes of entry `i`, blank-padded after its length.
-  const int* codeRow(int i) const { return codes_.data() + static_cast<size_t>(i) * maxLength_; }
-  std::span<const int> links(int i) const {
-    return {linkTargets_.data() + linkStarts_[i], linkTargets_.data() + linkStarts_[i + 1]};
-  }
+  const int* codeRow(int i) const { return entries_->codeRow(i); }
+  std::span<const int> links(int i) const { return entries_->links(i); }
 
   // --- All entries, index order ---
   std::span<const float> activations() const { return activations_; }
@@ -106,18 +98,11 @@ class Lexicon {
   // Only the non-zero entries, for an update done elsewhere.
   void noteNonZeroEntries();
 
-  int capacity_;
-  int maxLength_;
+  std::shared_ptr<const LexiconEntries> entries_;
   bool decayFlag_ = false;
-  std::vector<std::string> spellings_;
-  std::vector<int> lengths_;
-  std::vector<float> frequencies_;
   std::vector<float> activations_;
   std::vector<float> netInputs_;
   std::vector<float> noisyNetInputs_;  // an update's net inputs with noise
-  std::vector<int> codes_;  // count() rows of maxLength_ codes
-  std::vector<int> linkStarts_{0};  // entry i's links: [linkStarts_[i], linkStarts_[i + 1])
-  std::vector<int> linkTargets_;
   float totalActivation_ = 0.0f;
   float totalAboveThreshold_ = 0.0f;
   std::vector<float> positionSums_;

@@ -2,6 +2,7 @@
 #include "network/model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/data_line.h"
 #include "common/error.h"
@@ -37,25 +38,62 @@ Model::Model(Language& language, bool separateHomophones, int letterPositions,
     throw Error(formatMessage(
         "the number of units in the orthographic analysis and phoneme layers cannot exceed %d",
         kMaxPositions));
-  features_ = std::make_unique<FeatureLayer>(letterPositions, language.featureCount());
-  letters_ = std::make_unique<PositionalLayer>(letterPositions, language.layerLetterCount());
-  skippedEntries_ = language.loadLexicons(orthography_, phonology_, separateHomophones,
+  std::unique_ptr<LexiconEntries> orthography;
+  std::unique_ptr<LexiconEntries> phonology;
+  skippedEntries_ = language.loadLexicons(orthography, phonology, separateHomophones,
                                           letterPositions, phonemePositions);
+  orthography_ = std::make_unique<Lexicon>(std::move(orthography));
+  phonology_ = std::make_unique<Lexicon>(std::move(phonology));
   gpcRoute_ = std::make_unique<GPCRoute>(language, language.directory());
-  phonemes_ = std::make_unique<PositionalLayer>(phonemePositions, language.phonemeCount());
-  if (language.semanticUnitCount() >= 1)
-    semantics_ = std::make_unique<SemanticLayer>(language.semanticUnitCount());
-
   orthographicInputs_.build(*orthography_, letterPositions, language.layerLetterCount(), false,
                             *phonology_);
   phonologicalInputs_.build(*phonology_, phonemePositions, language.phonemeCount(), true,
                             *orthography_);
-  phonemeIndexOf_.assign(256, -1);
-  for (int u = language.phonemeCount() - 1; u >= 0; --u)
-    phonemeIndexOf_[static_cast<unsigned char>(language.phoneme(u))] = u;
-  phonemeCoverage_.assign(phonemePositions + 1, 0.0f);
-  featureSums_.assign(static_cast<size_t>(letterPositions) * language.layerLetterCount(), 0.0f);
   semanticInputs_.build(language, orthography_->count(), phonology_->count());
+  buildState(letterPositions, phonemePositions);
+}
+
+Model::Model(WorkerOf worker)
+    : parameters_(worker.prototype.parameters_),
+      language_(worker.prototype.language_),
+      orthography_(std::make_unique<Lexicon>(worker.prototype.orthography_->entries())),
+      phonology_(std::make_unique<Lexicon>(worker.prototype.phonology_->entries())),
+      gpcRoute_(std::make_unique<GPCRoute>(worker.prototype.gpcRoute_->rules())),
+      skippedEntries_(worker.prototype.skippedEntries_),
+      separateHomophones_(worker.prototype.separateHomophones_),
+      noise_(worker.prototype.noiseSeed_),
+      noiseSeed_(worker.prototype.noiseSeed_),
+      gpcNoise_([this](float sd) { return gaussianNoise(noise_, sd); }) {
+  const Model& prototype = worker.prototype;
+  orthographicInputs_.shareLists(prototype.orthographicInputs_);
+  phonologicalInputs_.shareLists(prototype.phonologicalInputs_);
+  semanticInputs_.shareLists(prototype.semanticInputs_);
+  buildState(prototype.letters_->positions(), prototype.phonemes_->positions());
+}
+
+Model::~Model() = default;
+
+std::unique_ptr<Model> Model::makeWorker() const {
+  return std::unique_ptr<Model>(new Model(WorkerOf{*this}));
+}
+
+bool Model::sharesStructureWith(const Model& other) const {
+  return orthography_->entries() == other.orthography_->entries() &&
+         phonology_->entries() == other.phonology_->entries() &&
+         gpcRoute_->rules() == other.gpcRoute_->rules() &&
+         orthographicInputs_.sharesListsWith(other.orthographicInputs_) &&
+         phonologicalInputs_.sharesListsWith(other.phonologicalInputs_) &&
+         semanticInputs_.sharesListsWith(other.semanticInputs_);
+}
+
+void Model::buildState(int letterPositions, int phonemePositions) {
+  features_ = std::make_unique<FeatureLayer>(letterPositions, language_.featureCount());
+  letters_ = std::make_unique<PositionalLayer>(letterPositions, language_.layerLetterCount());
+  phonemes_ = std::make_unique<PositionalLayer>(phonemePositions, language_.phonemeCount());
+  if (language_.semanticUnitCount() >= 1)
+    semantics_ = std::make_unique<SemanticLayer>(language_.semanticUnitCount());
+  phonemeCoverage_.assign(phonemePositions + 1, 0.0f);
+  featureSums_.assign(static_cast<size_t>(letterPositions) * language_.layerLetterCount(), 0.0f);
 
   // Room for every text a cycle writes, so that cycles allocate nothing.
   size_t longestPronunciation = 0;
@@ -66,7 +104,10 @@ Model::Model(Language& language, bool separateHomophones, int letterPositions,
   lookUpStimulusEntry();
 }
 
-Model::~Model() = default;
+void Model::seedNoise(uint32_t seed) {
+  noise_.seed(seed);
+  noiseSeed_ = seed;
+}
 
 // --- Parameters ---
 

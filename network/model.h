@@ -11,6 +11,13 @@
 // cycle limit is reached (runStimulus does this). Activations carry over from
 // one stimulus to the next until reset. Every layer is readable for the result
 // writers; only the operations below change the network.
+//
+// Everything the Model builds from the language (the lexicon entries with
+// their codes, frequencies and links, the GPC rules, the lists the cycle
+// walks over them) is held read-only and shared with the workers made by
+// makeWorker; each Model keeps only its parameters, its activation state and
+// its noise stream. So a Model and its workers may each run on a thread of
+// its own at the same time.
 #ifndef VELM_NETWORK_MODEL_H_
 #define VELM_NETWORK_MODEL_H_
 
@@ -91,7 +98,22 @@ class Model {
   // `random()` gives after `srandom(seed)`. A new Model's stream is seeded
   // with 1. Models never share a stream, so Models on different threads draw
   // independently.
-  void seedNoise(uint32_t seed) { noise_.seed(seed); }
+  void seedNoise(uint32_t seed);
+
+  // --- Workers ---
+  // A new Model at rest (as after reset()) for another thread: this Model's
+  // current parameter values, positions and homophone mode, with activations,
+  // sums, GPC working state, semantic target and noise stream of its own.
+  // The noise stream starts from the seed this Model's stream last started
+  // from (its last seedNoise, or 1), so that a worker seeded alike draws
+  // alike. The structure built from the language is shared, never copied;
+  // it lives as long as any Model holding it, so this Model may be destroyed
+  // before its workers. The Language must outlive them all. Reads this Model:
+  // do not change its parameters meanwhile.
+  std::unique_ptr<Model> makeWorker() const;
+  // True when `other` reads the same structure built from the language as
+  // this Model: its prototype, a worker of it, or a worker of one of those.
+  bool sharesStructureWith(const Model& other) const;
 
   // --- Cycles ---
   // One processing cycle: all net inputs from the previous activations, then
@@ -147,6 +169,15 @@ class Model {
   // by one, beside its own net inputs, to check the optimised ones.
   friend void runReferenceCycle(Model& model);
 
+  // A worker of `prototype` (makeWorker).
+  struct WorkerOf {
+    const Model& prototype;
+  };
+  explicit Model(WorkerOf worker);
+  // The layers and per-cycle tables of the given sizes, at rest; the room
+  // for the texts a cycle writes. Both constructors end with this.
+  void buildState(int letterPositions, int phonemePositions);
+
   float p(param::Number number) const { return parameters_[number]; }
   // An integer parameter (a cycle number) as an int.
   int integerParameter(param::Number number) const;
@@ -193,13 +224,12 @@ class Model {
   // The orthographic entry of the stimulus, or -1: looked up once per
   // stimulus instead of once per cycle.
   int stimulusEntry_ = -1;
-  // Every noise sample and probability draw of the cycles, in cycle order.
+  // Every noise sample and probability draw of the cycles, in cycle order,
+  // and the seed it last started from.
   RandomStream noise_;
+  uint32_t noiseSeed_ = 1;
   // The noise the GPC route adds to its output activations, from noise_.
   NoiseSource gpcNoise_;
-  // Phoneme index of every character, -1 for a non-phoneme: the GPC
-  // contribution looks its output characters up here.
-  std::vector<int> phonemeIndexOf_;
   // The matched and linked sums of the entries of each lexicon.
   LexicalInputs orthographicInputs_;
   LexicalInputs phonologicalInputs_;

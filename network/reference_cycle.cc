@@ -245,14 +245,14 @@ class ReferenceUpdates {
     for (int i = 0; i < L.count(); ++i) {
       float n = L.netInputs_[i];
       if (noise != 0.0f) n = n + gaussianNoise(random, noise);
-      n = n + L.frequencies_[i] * frequencyScale;
+      n = n + L.frequency(i) * frequencyScale;
       float a = rule(L.activations_[i], n, rate);
       if (L.decayFlag_ && decay != 0.0f) a = a * (1.0f - decay);
       L.activations_[i] = a;
       L.totalActivation_ = L.totalActivation_ + a;
       if (a >= threshold) {
         L.totalAboveThreshold_ = L.totalAboveThreshold_ + a;
-        for (int p = 0; p < L.lengths_[i]; ++p) L.positionSums_[p] = L.positionSums_[p] + a;
+        for (int p = 0; p < L.length(i); ++p) L.positionSums_[p] = L.positionSums_[p] + a;
       }
       if (!L.decayFlag_ && a >= decayTrigger) L.decayFlag_ = true;
     }

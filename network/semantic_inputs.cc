@@ -27,19 +27,21 @@ void buildLists(const std::vector<int>& keys, size_t lists, std::vector<uint32_t
 
 void SemanticInputs::build(const Language& language, int orthographicEntries,
                            int phonologicalEntries) {
-  units_ = language.semanticUnitCount();
-  orthographicEntry_.resize(units_);
-  phonologicalEntry_.resize(units_);
-  imageability_.resize(units_);
-  for (int u = 0; u < units_; ++u) {
-    orthographicEntry_[u] = language.semanticOrthographicEntry(u);
-    phonologicalEntry_[u] = language.semanticPhonologicalEntry(u);
-    imageability_[u] = language.imageability(u);
+  auto lists = std::make_shared<Lists>();
+  const int units = language.semanticUnitCount();
+  lists->units = units;
+  lists->orthographicEntry.resize(units);
+  lists->phonologicalEntry.resize(units);
+  lists->imageability.resize(units);
+  for (int u = 0; u < units; ++u) {
+    lists->orthographicEntry[u] = language.semanticOrthographicEntry(u);
+    lists->phonologicalEntry[u] = language.semanticPhonologicalEntry(u);
+    lists->imageability[u] = language.imageability(u);
   }
-  buildLists(orthographicEntry_, orthographicEntries, orthographicUnitStarts_,
-             orthographicUnits_);
-  buildLists(phonologicalEntry_, phonologicalEntries, phonologicalUnitStarts_,
-             phonologicalUnits_);
+  buildLists(lists->orthographicEntry, orthographicEntries, lists->orthographicUnitStarts,
+             lists->orthographicUnits);
+  buildLists(lists->phonologicalEntry, phonologicalEntries, lists->phonologicalUnitStarts,
+             lists->phonologicalUnits);
 
   const std::vector<SemanticLink>& links = language.semanticLinks();
   std::vector<int> from;
@@ -49,37 +51,52 @@ void SemanticInputs::build(const Language& language, int orthographicEntries,
     to.push_back(link.to);
   }
   // List k of these holds link numbers; turn them into units and strengths.
-  buildLists(from, units_, targetStarts_, targets_);
-  for (int& k : targets_) k = links[k].to;
-  buildLists(to, units_, sourceStarts_, sources_);
-  strengths_.resize(sources_.size());
-  for (size_t k = 0; k < sources_.size(); ++k) {
-    strengths_[k] = links[sources_[k]].strength;
-    sources_[k] = links[sources_[k]].from;
+  buildLists(from, units, lists->targetStarts, lists->targets);
+  for (int& k : lists->targets) k = links[k].to;
+  buildLists(to, units, lists->sourceStarts, lists->sources);
+  lists->strengths.resize(lists->sources.size());
+  for (size_t k = 0; k < lists->sources.size(); ++k) {
+    lists->strengths[k] = links[lists->sources[k]].strength;
+    lists->sources[k] = links[lists->sources[k]].from;
   }
-  reachedByLink_.assign(units_, 0);
-  for (const SemanticLink& link : links) reachedByLink_[link.to] = 1;
+  lists->reachedByLink.assign(units, 0);
+  for (const SemanticLink& link : links) lists->reachedByLink[link.to] = 1;
+  lists_ = std::move(lists);
+  clearAllSums(units);
+}
 
-  linkExcitation_.assign(units_, 0.0f);
-  linkActivation_.assign(units_, 0.0f);
-  lexicalTerm_.assign(units_, 0.0f);
-  orthographicCompetitor_.assign(units_, 0.0f);
-  phonologicalCompetitor_.assign(units_, 0.0f);
-  touched_.assign(units_, 0);
-  linkedUnits_.assign(units_, 0);
-  activeOrthographicUnits_.assign(units_, 0);
-  activePhonologicalUnits_.assign(units_, 0);
+void SemanticInputs::shareLists(const SemanticInputs& other) {
+  lists_ = other.lists_;
+  clearAllSums(lists_->units);
+}
+
+void SemanticInputs::clearAllSums(int units) {
+  linkExcitation_.assign(units, 0.0f);
+  linkActivation_.assign(units, 0.0f);
+  lexicalTerm_.assign(units, 0.0f);
+  orthographicCompetitor_.assign(units, 0.0f);
+  phonologicalCompetitor_.assign(units, 0.0f);
+  touched_.assign(units, 0);
+  linkedUnits_.assign(units, 0);
+  activeOrthographicUnits_.assign(units, 0);
+  activePhonologicalUnits_.assign(units, 0);
   linkedCount_ = orthographicCount_ = phonologicalCount_ = 0;
 }
 
 void SemanticInputs::sumLinks(const float* s, std::span<const int> nonZero, float threshold) {
+  const Lists& lists = *lists_;
+  const uint32_t* targetStarts = lists.targetStarts.data();
+  const int* targets = lists.targets.data();
+  const uint32_t* sourceStarts = lists.sourceStarts.data();
+  const int* sources = lists.sources.data();
+  const float* strengths = lists.strengths.data();
   // The units some active link reaches, then each one's links in file order.
   int count = 0;
   int* reached = linkedUnits_.data();
   for (int f : nonZero) {
     if (!(s[f] >= threshold)) continue;
-    for (uint32_t k = targetStarts_[f]; k < targetStarts_[f + 1]; ++k) {
-      const int t = targets_[k];
+    for (uint32_t k = targetStarts[f]; k < targetStarts[f + 1]; ++k) {
+      const int t = targets[k];
       if (!touched_[t]) {
         touched_[t] = 1;
         reached[count++] = t;
@@ -90,10 +107,10 @@ void SemanticInputs::sumLinks(const float* s, std::span<const int> nonZero, floa
     const int t = reached[n];
     float x = 0.0f;
     float y = 0.0f;
-    for (uint32_t k = sourceStarts_[t]; k < sourceStarts_[t + 1]; ++k) {
-      const float a = s[sources_[k]];
+    for (uint32_t k = sourceStarts[t]; k < sourceStarts[t + 1]; ++k) {
+      const float a = s[sources[k]];
       if (a >= threshold && a != 0.0f) {
-        x += strengths_[k] * a;
+        x += strengths[k] * a;
         y += a;
       }
     }
@@ -119,14 +136,15 @@ int SemanticInputs::activeUnits(const Lexicon& lexicon, const std::vector<uint32
 
 float SemanticInputs::sumOrthographic(const Lexicon& orthography, float threshold,
                                       float excitation) {
-  const int count = activeUnits(orthography, orthographicUnitStarts_, orthographicUnits_,
+  const int count = activeUnits(orthography, lists_->orthographicUnitStarts,
+                                lists_->orthographicUnits,
                                 [threshold](float a) { return a >= threshold; },
                                 activeOrthographicUnits_.data());
   orthographicCount_ = count;
   float sum = 0.0f;
   for (int n = 0; n < count; ++n) {
     const int u = activeOrthographicUnits_[n];
-    const float a = orthography.activation(orthographicEntry_[u]);
+    const float a = orthography.activation(lists_->orthographicEntry[u]);
     lexicalTerm_[u] = 0.0f + a * excitation;
     sum += a;
     if (a > threshold) orthographicCompetitor_[u] = a;
@@ -136,14 +154,15 @@ float SemanticInputs::sumOrthographic(const Lexicon& orthography, float threshol
 
 float SemanticInputs::sumPhonological(const Lexicon& phonology, float threshold,
                                       float excitation) {
-  const int count = activeUnits(phonology, phonologicalUnitStarts_, phonologicalUnits_,
+  const int count = activeUnits(phonology, lists_->phonologicalUnitStarts,
+                                lists_->phonologicalUnits,
                                 [threshold](float a) { return a > threshold; },
                                 activePhonologicalUnits_.data());
   phonologicalCount_ = count;
   float sum = 0.0f;
   for (int n = 0; n < count; ++n) {
     const int u = activePhonologicalUnits_[n];
-    const float a = phonology.activation(phonologicalEntry_[u]);
+    const float a = phonology.activation(lists_->phonologicalEntry[u]);
     lexicalTerm_[u] += a * excitation;
     sum += a;
     phonologicalCompetitor_[u] = a;

@@ -11,11 +11,15 @@
 //
 // Per cycle: sumLinks, sumOrthographic, sumPhonological, then the caller
 // reads every unit's sums once and calls clearSums, which sets back to 0 only
-// the sums those calls wrote. Nothing is allocated after build().
+// the sums those calls wrote. Nothing is allocated after build(). The lists
+// of links and entries depend only on the language and are only read, so
+// other SemanticInputs may share them (shareLists) and run on other threads
+// at once; the sums and work lists are each object's own.
 #ifndef VELM_NETWORK_SEMANTIC_INPUTS_H_
 #define VELM_NETWORK_SEMANTIC_INPUTS_H_
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -29,6 +33,10 @@ class SemanticInputs {
   // For the semantic units and links of `language`, whose units' entries
   // lie in lexicons of `orthographicEntries` and `phonologicalEntries`.
   void build(const Language& language, int orthographicEntries, int phonologicalEntries);
+  // The lists `other` built, shared, with sums of this object's own, all 0.
+  void shareLists(const SemanticInputs& other);
+  // The same lists as `other` holds: true after shareLists or on itself.
+  bool sharesListsWith(const SemanticInputs& other) const { return lists_ == other.lists_; }
 
   // X(t) += w x s(f) and Y(t) += s(f), in file order, for every link (f, t,
   // w) with s(f) >= threshold, from the unit activations `s`; `nonZero`
@@ -51,35 +59,42 @@ class SemanticInputs {
   const float* orthographicCompetitor() const { return orthographicCompetitor_.data(); }
   const float* phonologicalCompetitor() const { return phonologicalCompetitor_.data(); }
   // 1 for a unit that some link reaches.
-  const uint8_t* reachedByLink() const { return reachedByLink_.data(); }
-  const float* imageability() const { return imageability_.data(); }
+  const uint8_t* reachedByLink() const { return lists_->reachedByLink.data(); }
+  const float* imageability() const { return lists_->imageability.data(); }
   // Every sum back to 0, by the lists of the units this cycle wrote.
   void clearSums();
 
  private:
+  // Everything build() derives from the language.
+  struct Lists {
+    int units = 0;
+    std::vector<int> orthographicEntry;
+    std::vector<int> phonologicalEntry;
+    std::vector<float> imageability;
+    std::vector<uint8_t> reachedByLink;
+    // Link targets by source unit, and (source, strength) by target unit in
+    // file order.
+    std::vector<uint32_t> targetStarts;
+    std::vector<int> targets;
+    std::vector<uint32_t> sourceStarts;
+    std::vector<int> sources;
+    std::vector<float> strengths;
+    // The units of every orthographic and phonological entry, ascending.
+    std::vector<uint32_t> orthographicUnitStarts;
+    std::vector<int> orthographicUnits;
+    std::vector<uint32_t> phonologicalUnitStarts;
+    std::vector<int> phonologicalUnits;
+  };
+
   // The units, ascending, whose entry in `lexicon` is active by `active`,
   // into `buffer`; returns how many.
   template <typename Active>
   int activeUnits(const Lexicon& lexicon, const std::vector<uint32_t>& starts,
                   const std::vector<int>& units, Active active, int* buffer);
+  // Every sum and work list of `units` units, all 0.
+  void clearAllSums(int units);
 
-  int units_ = 0;
-  std::vector<int> orthographicEntry_;
-  std::vector<int> phonologicalEntry_;
-  std::vector<float> imageability_;
-  std::vector<uint8_t> reachedByLink_;
-  // Link targets by source unit, and (source, strength) by target unit in
-  // file order.
-  std::vector<uint32_t> targetStarts_;
-  std::vector<int> targets_;
-  std::vector<uint32_t> sourceStarts_;
-  std::vector<int> sources_;
-  std::vector<float> strengths_;
-  // The units of every orthographic and phonological entry, ascending.
-  std::vector<uint32_t> orthographicUnitStarts_;
-  std::vector<int> orthographicUnits_;
-  std::vector<uint32_t> phonologicalUnitStarts_;
-  std::vector<int> phonologicalUnits_;
+  std::shared_ptr<const Lists> lists_;
   // Per-cycle sums and work lists.
   std::vector<float> linkExcitation_;
   std::vector<float> linkActivation_;

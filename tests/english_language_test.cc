@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "language/language.h"
-#include "network/lexicon.h"
+#include "network/lexicon_entries.h"
 #include "parameters/parameters.h"
 
 namespace velm {
@@ -52,12 +52,12 @@ class EnglishLanguageTest : public ::testing::Test {
     delete language_;
   }
   static Language* language_;
-  static std::unique_ptr<Lexicon> orthographic_, phonological_;
+  static std::unique_ptr<LexiconEntries> orthographic_, phonological_;
   static unsigned skipped_;
 };
 Language* EnglishLanguageTest::language_ = nullptr;
-std::unique_ptr<Lexicon> EnglishLanguageTest::orthographic_;
-std::unique_ptr<Lexicon> EnglishLanguageTest::phonological_;
+std::unique_ptr<LexiconEntries> EnglishLanguageTest::orthographic_;
+std::unique_ptr<LexiconEntries> EnglishLanguageTest::phonological_;
 unsigned EnglishLanguageTest::skipped_ = 0;
 
 TEST_F(EnglishLanguageTest, PropertiesAndPositions) {
@@ -112,7 +112,7 @@ TEST_F(EnglishLanguageTest, LexiconCountsAndNothingSkipped) {
 
 TEST_F(EnglishLanguageTest, SeparateHomophonesGiveOnePhonologicalEntryPerLine) {
   Language language(kDirectory);
-  std::unique_ptr<Lexicon> orthographic, phonological;
+  std::unique_ptr<LexiconEntries> orthographic, phonological;
   language.loadLexicons(orthographic, phonological, true, 8, 8);
   EXPECT_EQ(phonological->count(), static_cast<int>(readVocabulary().size()));
 }

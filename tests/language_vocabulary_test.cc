@@ -8,7 +8,7 @@
 
 #include "common/error.h"
 #include "language/language.h"
-#include "network/lexicon.h"
+#include "network/lexicon_entries.h"
 #include "tests/support/language_copy.h"
 
 namespace velm {
@@ -18,8 +18,8 @@ using testing::LanguageCopy;
 
 struct Loaded {
   std::unique_ptr<Language> language;
-  std::unique_ptr<Lexicon> orthographic;
-  std::unique_ptr<Lexicon> phonological;
+  std::unique_ptr<LexiconEntries> orthographic;
+  std::unique_ptr<LexiconEntries> phonological;
   unsigned skipped = 0;
 };
 
@@ -41,14 +41,14 @@ std::string loadError(const LanguageCopy& copy, int letters = 6, int phonemes = 
   return "(no error)";
 }
 
-std::string spellings(const Lexicon& lexicon) {
+std::string spellings(const LexiconEntries& lexicon) {
   std::string all;
   for (int i = 0; i < lexicon.count(); ++i) all += (i ? " " : "") + lexicon.spelling(i);
   return all;
 }
 
 // The spellings of the entries linked to entry `i`.
-std::string linkedSpellings(const Lexicon& lexicon, int i, const Lexicon& other) {
+std::string linkedSpellings(const LexiconEntries& lexicon, int i, const LexiconEntries& other) {
   std::string all;
   for (int j : lexicon.links(i)) all += (all.empty() ? "" : " ") + other.spelling(j);
   return all;
@@ -69,8 +69,8 @@ TEST(VocabularyTest, OrthographicLexiconInByteOrderOfSpellings) {
 
 TEST(VocabularyTest, CombinedHomophonesShareOnePhonologicalEntry) {
   Loaded tiny = load(testing::tinyLanguageDirectory(), false);
-  const Lexicon& orth = *tiny.orthographic;
-  const Lexicon& phon = *tiny.phonological;
+  const LexiconEntries& orth = *tiny.orthographic;
+  const LexiconEntries& phon = *tiny.phonological;
   EXPECT_EQ(spellings(phon), "abz bEs bas bat bist ist it kat si tab taks ti");
   int si = phon.find("si");
   EXPECT_EQ(linkedSpellings(phon, si, orth), "sea see");
@@ -85,8 +85,8 @@ TEST(VocabularyTest, CombinedHomophonesShareOnePhonologicalEntry) {
 
 TEST(VocabularyTest, SeparateHomophonesGetOneEntryPerWord) {
   Loaded tiny = load(testing::tinyLanguageDirectory(), true);
-  const Lexicon& orth = *tiny.orthographic;
-  const Lexicon& phon = *tiny.phonological;
+  const LexiconEntries& orth = *tiny.orthographic;
+  const LexiconEntries& phon = *tiny.phonological;
   // Ordered by spelling + pronunciation, holding the pronunciation.
   EXPECT_EQ(spellings(phon), "abz bEs bas bat bist kat ist it si si tab taks ti");
   EXPECT_EQ(linkedSpellings(phon, 8, orth), "sea");
@@ -100,7 +100,7 @@ TEST(VocabularyTest, SeparateHomophonesGetOneEntryPerWord) {
 
 TEST(VocabularyTest, WrittenFrequenciesAreSummedAndScaled) {
   Loaded tiny = load(testing::tinyLanguageDirectory());
-  const Lexicon& orth = *tiny.orthographic;
+  const LexiconEntries& orth = *tiny.orthographic;
   EXPECT_EQ(orth.frequency(orth.find("see")), 0.0f);  // 30, the most frequent
   EXPECT_FLOAT_EQ(orth.frequency(orth.find("bass")), scaled(4 + 6, 30));
   EXPECT_FLOAT_EQ(orth.frequency(orth.find("cat")), scaled(10, 30));
@@ -119,7 +119,7 @@ TEST(VocabularyTest, ZeroFrequencyScalesToMinusOne) {
 
 TEST(VocabularyTest, CodesAreUnitIndicesEndingInTheBlank) {
   Loaded tiny = load(testing::tinyLanguageDirectory());
-  const Lexicon& orth = *tiny.orthographic;
+  const LexiconEntries& orth = *tiny.orthographic;
   const Language& language = *tiny.language;
   int tax = orth.find("tax");
   ASSERT_GE(tax, 0);
@@ -129,7 +129,7 @@ TEST(VocabularyTest, CodesAreUnitIndicesEndingInTheBlank) {
   EXPECT_EQ(orth.codeAt(tax, 3), 0);
   EXPECT_EQ(orth.codeAt(tax, 6), 0);
   EXPECT_EQ(orth.codeAt(tax, 40), 0);
-  const Lexicon& phon = *tiny.phonological;
+  const LexiconEntries& phon = *tiny.phonological;
   int bEs = phon.find("bEs");
   EXPECT_EQ(phon.codeAt(bEs, 1), language.phonemeIndex('E'));
   EXPECT_EQ(phon.codeRow(bEs)[3], 0);
@@ -143,8 +143,8 @@ TEST(VocabularyTest, SemanticUnitsInVocabularyOrder) {
   ASSERT_EQ(language.semanticUnitCount(), 10);
   for (int unit = 0; unit < 10; ++unit) EXPECT_EQ(language.semanticUnitName(unit), names[unit]);
 
-  const Lexicon& orth = *tiny.orthographic;
-  const Lexicon& phon = *tiny.phonological;
+  const LexiconEntries& orth = *tiny.orthographic;
+  const LexiconEntries& phon = *tiny.phonological;
   EXPECT_EQ(language.semanticOrthographicEntry(0), orth.find("cat"));
   EXPECT_EQ(language.semanticPhonologicalEntry(0), phon.find("kat"));
   EXPECT_EQ(language.semanticPhonologicalEntry(3), phon.find("si"));
@@ -304,7 +304,7 @@ TEST(VocabularyTest, FailedLoadLeavesNothingBehind) {
   LanguageCopy copy;
   copy.write("semantics", "cat dog 0.5\n");
   Language language(copy.path());
-  std::unique_ptr<Lexicon> orth, phon;
+  std::unique_ptr<LexiconEntries> orth, phon;
   EXPECT_THROW(language.loadLexicons(orth, phon, false, 6, 6), Error);
   EXPECT_EQ(orth, nullptr);
   EXPECT_EQ(phon, nullptr);

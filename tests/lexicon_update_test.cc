@@ -1,5 +1,5 @@
-// Lexicon: adding entries, lookup, and the arithmetic of the activation
-// update and of pure decay.
+// LexiconEntries and Lexicon: adding entries, lookup, Lexicons sharing their
+// entries, and the arithmetic of the activation update and of pure decay.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,11 +23,17 @@ class LexiconTest : public ::testing::Test {
     return result;
   }
 
+  // A lexicon of `entries`, of at most 7 codes each.
+  static std::unique_ptr<Lexicon> lexiconOfEntries(const std::vector<LexicalEntry>& entries) {
+    auto shared = std::make_shared<LexiconEntries>(static_cast<int>(entries.size()), 7);
+    for (const LexicalEntry& e : entries) shared->add(e);
+    return std::make_unique<Lexicon>(std::move(shared));
+  }
   // A lexicon of the given spellings, every frequency 0.
   std::unique_ptr<Lexicon> lexiconOf(const std::vector<std::string>& spellings) const {
-    auto lexicon = std::make_unique<Lexicon>(static_cast<int>(spellings.size()), 7);
-    for (const std::string& spelling : spellings) lexicon->add(entry(spelling));
-    return lexicon;
+    std::vector<LexicalEntry> entries;
+    for (const std::string& spelling : spellings) entries.push_back(entry(spelling));
+    return lexiconOfEntries(entries);
   }
 
   // Brings every activation to `a` with one update at rate 1 and no decay.
@@ -37,9 +43,9 @@ class LexiconTest : public ::testing::Test {
     lexicon.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f, 2.0f, random);
   }
 
-  static std::string addError(Lexicon& lexicon, const LexicalEntry& entry) {
+  static std::string addError(LexiconEntries& entries, const LexicalEntry& entry) {
     try {
-      lexicon.add(entry);
+      entries.add(entry);
     } catch (const Error& error) {
       return error.what();
     }
@@ -50,16 +56,16 @@ class LexiconTest : public ::testing::Test {
 };
 
 TEST_F(LexiconTest, AddChecksFullBeforeLength) {
-  Lexicon lexicon(2, 3);
-  EXPECT_EQ(addError(lexicon, entry("ab")), "(no error)");  // length 3 = maximum
-  EXPECT_EQ(addError(lexicon, entry("abc")),
+  LexiconEntries entries(2, 3);
+  EXPECT_EQ(addError(entries, entry("ab")), "(no error)");  // length 3 = maximum
+  EXPECT_EQ(addError(entries, entry("abc")),
             "Cannot add \"abc\" to the lexicon. Its length (with blank) exceeds the maximum (3) "
             "for the lexicon");
-  EXPECT_EQ(addError(lexicon, entry("a")), "(no error)");
-  EXPECT_EQ(addError(lexicon, entry("b")), "Cannot add \"b\" to the lexicon. The lexicon is full");
-  EXPECT_EQ(addError(lexicon, entry("abcdef")),
+  EXPECT_EQ(addError(entries, entry("a")), "(no error)");
+  EXPECT_EQ(addError(entries, entry("b")), "Cannot add \"b\" to the lexicon. The lexicon is full");
+  EXPECT_EQ(addError(entries, entry("abcdef")),
             "Cannot add \"abcdef\" to the lexicon. The lexicon is full");
-  EXPECT_EQ(lexicon.count(), 2);
+  EXPECT_EQ(entries.count(), 2);
 }
 
 TEST_F(LexiconTest, AddCopiesCodesFrequencyAndLinks) {
@@ -67,9 +73,12 @@ TEST_F(LexiconTest, AddCopiesCodesFrequencyAndLinks) {
   cab.link(4);
   cab.link(2);
   cab.link(4);  // already linked
-  Lexicon lexicon(2, 5);
-  lexicon.add(entry("a"));
-  lexicon.add(cab);
+  auto entries = std::make_shared<LexiconEntries>(2, 5);
+  entries->add(entry("a"));
+  entries->add(cab);
+  Lexicon lexicon(entries);
+  EXPECT_EQ(lexicon.count(), 2);
+  EXPECT_EQ(lexicon.maxLength(), 5);
   EXPECT_EQ(lexicon.frequency(1), -0.25f);
   ASSERT_EQ(lexicon.links(1).size(), 2u);
   EXPECT_EQ(lexicon.links(1)[0], 4);
@@ -80,6 +89,28 @@ TEST_F(LexiconTest, AddCopiesCodesFrequencyAndLinks) {
   EXPECT_EQ(std::vector<int>(row, row + 5), (std::vector<int>{3, 1, 2, 0, 0}));
   EXPECT_EQ(lexicon.activation(1), 0.0f);
   EXPECT_EQ(lexicon.netInput(1), 0.0f);
+}
+
+// Two Lexicons over one set of entries read the same entries (no copy) and
+// keep their activations, net inputs, sums and flags apart.
+TEST_F(LexiconTest, LexiconsSharingEntriesKeepTheirOwnState) {
+  auto owned = lexiconOf({"a", "ab", "abc"});
+  Lexicon& first = *owned;
+  Lexicon second(first.entries());
+  EXPECT_EQ(second.entries().get(), first.entries().get());
+  EXPECT_EQ(second.codeRow(2), first.codeRow(2));
+  EXPECT_EQ(second.spelling(1), "ab");
+  RandomStream random;
+  for (float& net : first.netInputs()) net = 0.5f;
+  first.update(1.0f, 0.0f, 0.1f, 0.0f, 0.25f, 0.0f, random);
+  EXPECT_FLOAT_EQ(first.activation(2), 0.45f);
+  EXPECT_TRUE(first.decayFlag());
+  EXPECT_EQ(second.activation(2), 0.0f);
+  EXPECT_EQ(second.netInput(2), 0.0f);
+  EXPECT_EQ(second.totalActivation(), 0.0f);
+  EXPECT_EQ(second.positionSum(0), 0.0f);
+  EXPECT_FALSE(second.decayFlag());
+  EXPECT_TRUE(second.nonZeroEntries().empty());
 }
 
 TEST_F(LexiconTest, FindIsExactAndReturnsTheFirstIndex) {
@@ -105,8 +136,8 @@ class LexiconRuleTest : public LexiconTest, public ::testing::WithParamInterface
 TEST_P(LexiconRuleTest, OneUpdate) {
   RandomStream random;
   const UpdateCase& c = GetParam();
-  Lexicon lexicon(1, 7);
-  lexicon.add(entry("cat", c.frequency));
+  auto owned = lexiconOfEntries({entry("cat", c.frequency)});
+  Lexicon& lexicon = *owned;
   lexicon.setNetInput(0, c.activation);
   lexicon.update(1.0f, 0.0f, 0.0f, 0.0f, 2.0f, 2.0f, random);  // to the starting activation
   ASSERT_FLOAT_EQ(lexicon.activation(0), c.activation);

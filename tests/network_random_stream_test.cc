@@ -36,16 +36,6 @@ TEST(RandomStreamTest, NewStreamIsRandomBeforeAnySrandom) {
   for (int i = 0; i < 100; ++i) ASSERT_EQ(fresh.next(), one.next());
 }
 
-// Every noise parameter and both GPC probabilities on, so that every cycle
-// draws in every layer.
-void makeNoisy(Model& m) {
-  for (const char* name : {"LetterNoise", "OrthlexNoise", "PhonlexNoise", "PhonemeNoise",
-                           "SemanticsNoise", "GPCNoise"})
-    m.setParameter(name, 0.05f);
-  m.setParameter("GPCEarlyOnsetProbability", 0.2f);
-  m.setParameter("GPCEarlyLetterProbability", 0.3f);
-}
-
 // The state after each of `cycles` cycles of "cat".
 std::vector<std::vector<uint32_t>> trace(Model& m, int cycles) {
   std::vector<std::vector<uint32_t>> states;
@@ -60,7 +50,7 @@ std::vector<std::vector<uint32_t>> trace(Model& m, int cycles) {
 class ModelNoiseTest : public ::testing::Test {
  protected:
   ModelNoiseTest() {
-    for (Model* m : {&a_.model, &b_.model}) makeNoisy(*m);
+    for (Model* m : {&a_.model, &b_.model}) testing::switchOnNoise(*m, 0.05f);
   }
   TinyNetwork a_;
   TinyNetwork b_;

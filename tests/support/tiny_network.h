@@ -1,4 +1,5 @@
-// TinyNetwork: a Language and the Model built from it, for the network tests.
+// TinyNetwork: a Language and the Model built from it, for the network tests;
+// switchOnNoise, for the tests of the Model's noise stream.
 #ifndef VELM_TESTS_SUPPORT_TINY_NETWORK_H_
 #define VELM_TESTS_SUPPORT_TINY_NETWORK_H_
 
@@ -20,6 +21,16 @@ struct TinyNetwork {
   Language language;
   Model model;
 };
+
+// Every noise parameter at `sd` and both GPC probabilities on, so that every
+// cycle draws in every layer and in the GPC route.
+inline void switchOnNoise(Model& model, float sd) {
+  for (const char* name : {"LetterNoise", "OrthlexNoise", "PhonlexNoise", "PhonemeNoise",
+                           "SemanticsNoise", "GPCNoise"})
+    model.setParameter(name, sd);
+  model.setParameter("GPCEarlyOnsetProbability", 0.2f);
+  model.setParameter("GPCEarlyLetterProbability", 0.3f);
+}
 
 }  // namespace velm::testing
 

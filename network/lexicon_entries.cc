@@ -1,0 +1,45 @@
+#include "network/lexicon_entries.h"
+
+#include <algorithm>
+
+#include "common/error.h"
+#include "common/format.h"
+
+namespace velm {
+
+LexiconEntries::LexiconEntries(int capacity, int maxLength)
+    : capacity_(capacity), maxLength_(maxLength) {
+  size_t room = static_cast<size_t>(std::max(capacity, 0));
+  spellings_.reserve(room);
+  lengths_.reserve(room);
+  frequencies_.reserve(room);
+  codes_.reserve(room * std::max(maxLength, 0));
+  linkStarts_.reserve(room + 1);
+}
+
+void LexiconEntries::add(const LexicalEntry& entry) {
+  if (count() >= capacity_)
+    throw Error(formatMessage("Cannot add \"%s\" to the lexicon. The lexicon is full",
+                              entry.spelling().c_str()));
+  if (entry.length() > maxLength_)
+    throw Error(formatMessage(
+        "Cannot add \"%s\" to the lexicon. Its length (with blank) exceeds the maximum (%d) for "
+        "the lexicon",
+        entry.spelling().c_str(), maxLength_));
+  spellings_.push_back(entry.spelling());
+  lengths_.push_back(entry.length());
+  frequencies_.push_back(entry.frequency());
+  codes_.insert(codes_.end(), entry.codes().begin(), entry.codes().end());
+  codes_.resize(codes_.size() + (maxLength_ - entry.length()), 0);
+  linkTargets_.insert(linkTargets_.end(), entry.links().begin(), entry.links().end());
+  linkStarts_.push_back(static_cast<int>(linkTargets_.size()));
+}
+
+int LexiconEntries::find(std::string_view text) const {
+  for (int i = 0; i < count(); ++i) {
+    if (spellings_[i] == text) return i;
+  }
+  return -1;
+}
+
+}  // namespace velm
