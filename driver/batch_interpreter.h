@@ -1,10 +1,6 @@
-// runBatch: the interpreter of batch files and console input. Each line is a
-// stimulus to run or a command that changes the Model between stimuli (quit,
-// reset, autoreset, decay, noinput, prime, semtarget, parameter changes).
-//
-// Errors of command lines are reported as "error: <message>" (on standard
-// output and as an RT comment) and the pass goes on; errors of stimulus lines
-// and failed writes of result files (WriteError) end the run.
+// runBatch: the interpreter of batch files and console input, and the
+// pieces of a batch line's run that the batch pass and a parallel run's
+// workers share. See batch_pass.h for what each line does.
 #ifndef VELM_DRIVER_BATCH_INTERPRETER_H_
 #define VELM_DRIVER_BATCH_INTERPRETER_H_
 
@@ -16,13 +12,14 @@
 
 namespace velm {
 
-class RTWriter;
+class Screen;
 
-// One pass over `input` from its current position: skips the lines before the
-// --bpart start line, then runs lines until the input ends, quit, the stop
-// file (both set the abort flag), the -x limit of WRONG results or the --bpart
-// line count. A prime command whose target line lies beyond the skipped lines
-// belongs to the part before, so that target line is passed over too.
+// One serial pass over `input` from its current position: skips the lines
+// before the --bpart start line, then runs lines until the input ends, quit,
+// the stop file (both set the abort flag), the -x limit of WRONG results or
+// the --bpart line count. A prime command whose target line lies beyond the
+// skipped lines belongs to the part before, so that target line is passed
+// over too.
 void runBatch(std::istream& input, const BatchSession& session);
 
 // Runs the stimulus line with these fields (at least one): its cycle limit,
@@ -30,8 +27,16 @@ void runBatch(std::istream& input, const BatchSession& session);
 // result was WRONG, else 0.
 int runStimulusLine(const std::vector<std::string>& fields, const BatchSession& session);
 
+// Starts the activation file for `stimulus`, unless the open file belongs to
+// cycles the Model has run since its last reset (automatic reset off, or the
+// cycles of a prime command).
+void startActivationFile(const BatchSession& session, const std::string& stimulus);
+
 // Prints a non-empty `text` as a line and writes it as an RT comment.
-void reportMessage(const std::string& text, RTWriter* rtWriter);
+void reportMessage(const std::string& text, const BatchSession& session);
+
+// The session's screen: standard output unless the session names another.
+Screen& screenOf(const BatchSession& session);
 
 }  // namespace velm
 

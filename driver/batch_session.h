@@ -1,5 +1,6 @@
 // BatchSession: what a batch pass and a stepping run work on. Every member
-// belongs to the program entry and outlives the session.
+// belongs to the program entry, or to a worker of a parallel run, and
+// outlives the session.
 #ifndef VELM_DRIVER_BATCH_SESSION_H_
 #define VELM_DRIVER_BATCH_SESSION_H_
 
@@ -10,8 +11,9 @@ namespace velm {
 
 class ActivationWriter;
 class Model;
+class ResultCounter;
 class RTWriter;
-class StatisticsCollector;
+class Screen;
 
 struct BatchSession {
   const Options& options;
@@ -19,7 +21,8 @@ struct BatchSession {
   Model& model;
   RTWriter* rtWriter;                  // null with --nofiles
   ActivationWriter* activationWriter;  // null without -a or with --nofiles
-  StatisticsCollector& statistics;
+  ResultCounter& statistics;
+  Screen* screen = nullptr;            // null for standard output
 };
 
 }  // namespace velm

@@ -130,9 +130,9 @@ void readParametersFile(Model& model, const std::string& path) {
   if (in.bad()) raiseCannotRead(path);
 }
 
-std::string parametersFileText(const Model& model, uint32_t randomSeed) {
+std::string parametersFileText(const Model& model, RunSeed randomSeed) {
   std::string text = "# VELM Parameters File\n";
-  text += formatMessage("# Random seed: %u\n\n", static_cast<unsigned>(randomSeed));
+  text += formatMessage("# Random seed: %s\n\n", randomSeed.text().c_str());
   constexpr int sectionCount = sizeof kSections / sizeof kSections[0];
   for (int s = 0; s < sectionCount; ++s) {
     text += kSections[s].heading;
@@ -145,7 +145,7 @@ std::string parametersFileText(const Model& model, uint32_t randomSeed) {
   return text;
 }
 
-void writeParametersFile(const Model& model, uint32_t randomSeed, const std::string& path) {
+void writeParametersFile(const Model& model, RunSeed randomSeed, const std::string& path) {
   std::string text = parametersFileText(model, randomSeed);
   std::string partPath;
   int fd = createUniqueFile(path + ".part", "", false, partPath);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/run_seed.h"
+
 namespace velm {
 
 class Model;
@@ -23,14 +25,14 @@ void readParametersFile(Model& model, const std::string& path);
 
 // The text of the parameters file for the current values of `model`, with
 // "# Random seed: <randomSeed>" as its second line.
-std::string parametersFileText(const Model& model, uint32_t randomSeed);
+std::string parametersFileText(const Model& model, RunSeed randomSeed);
 
 // Writes parametersFileText to `path`, replacing any earlier file of that
 // name as a whole: the text goes to a new file beside it that then takes the
 // name, so a run writing the same path at the same moment never leaves a
 // mixture of two files. Raises "Cannot write parameters file %s: %s" or
 // WriteError.
-void writeParametersFile(const Model& model, uint32_t randomSeed, const std::string& path);
+void writeParametersFile(const Model& model, RunSeed randomSeed, const std::string& path);
 
 }  // namespace velm
 

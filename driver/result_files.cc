@@ -16,7 +16,7 @@ void ResultFiles::close() {
 }
 
 ResultFiles createResultFiles(const Options& options, const std::string& stem,
-                              const Model& model, uint32_t randomSeed,
+                              const Model& model, RunSeed randomSeed,
                               StatisticsCollector& statistics) {
   ResultFiles files;
   if (options.noFiles) return files;

@@ -38,7 +38,7 @@ struct ResultFiles {
 // `statistics`. Every one of these files records `randomSeed`, the seed of
 // the random generator in force. Raises the errors of each of them.
 ResultFiles createResultFiles(const Options& options, const std::string& stem,
-                              const Model& model, uint32_t randomSeed,
+                              const Model& model, RunSeed randomSeed,
                               StatisticsCollector& statistics);
 
 }  // namespace velm

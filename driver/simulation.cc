@@ -10,6 +10,7 @@
 #include "network/model.h"
 #include "results/activation_writer.h"
 #include "results/rt_writer.h"
+#include "results/statistics_collector.h"
 
 namespace velm {
 

@@ -23,6 +23,7 @@
 #include "gpc/rule_utilities.h"
 #include "language/find_language.h"
 #include "language/language_block.h"
+#include "network/run_stimulus.h"
 
 namespace velm {
 
@@ -163,7 +164,7 @@ void dispatchRun(Run& run) {
   BatchSession session{run.options, run.state, *run.model, run.files.rtWriter.get(),
                        run.files.activationWriter.get(), *run.statistics};
   if (!run.options.steppingRecords.empty()) {
-    runStepping(session, run.batchInput.get());
+    runStepping(session, *run.statistics, run.batchInput.get());
   } else if (run.options.runMode == RunMode::Batch) {
     runBatch(run.batchInput->stream(), session);
   } else {
@@ -261,6 +262,10 @@ int runVelm(int argc, char** argv) {
     }
     // Result lines that went nowhere must not end the run as a success.
     flushStandardOutput();
+  } catch (const UnratedStimulus& unrated) {
+    std::fflush(stdout);
+    std::fputs(unrated.message().c_str(), stderr);
+    status = EXIT_FAILURE;
   } catch (const std::exception& error) {
     reportError(run, error.what());
     // A failed run must not look like a successful one to scripts.

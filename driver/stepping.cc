@@ -1,9 +1,6 @@
 #include "driver/stepping.h"
 
-#include <cstdio>
-#include <string>
-
-#include "common/console.h"
+#include "common/screen.h"
 #include "driver/batch_input.h"
 #include "driver/batch_interpreter.h"
 #include "driver/simulation.h"
@@ -18,74 +15,83 @@ namespace velm {
 
 namespace {
 
-class SteppingRun {
- public:
-  SteppingRun(const BatchSession& session, BatchInput* batchInput)
-      : s_(session), batchInput_(batchInput), header_(session.options.steppingHeader) {}
-
-  // Every value of record `k`, each with every combination of the records
-  // after it.
-  void run(size_t k, const std::string& label) {
-    const std::vector<SteppingRecord>& records = s_.options.steppingRecords;
-    const SteppingRecord& record = records[k];
-    for (float value : steppingValues(record)) {
-      s_.model.setParameter(record.name, value);
-      std::string thisLabel = extendLabel(label, value);
-      if (k + 1 < records.size()) {
-        run(k + 1, thisLabel);
-      } else {
-        runRepetition(thisLabel);
-      }
-      if (s_.state.aborted) return;
-    }
-  }
-
- private:
-  void runRepetition(const std::string& label) {
-    std::printf("* %s\n* %s\n", header_.c_str(), label.c_str());
-    flushStandardOutput();
-    if (s_.rtWriter != nullptr) s_.rtWriter->writeSteppingLabel(label);
-    if (s_.activationWriter != nullptr) {
-      s_.activationWriter->addComment(header_);
-      s_.activationWriter->addComment(label);
-    }
-    s_.statistics.startStep(header_ + "\n" + label);
-    s_.model.reset();
-    if (!s_.state.automaticReset) {
-      s_.state.automaticReset = true;
-      if (s_.rtWriter != nullptr) s_.rtWriter->writeComment("Automatic VELM reset re-enabled");
-    }
-    bool batch = s_.options.runMode == RunMode::Batch;
-    if (batch) {
-      batchInput_->rewind();
-      runBatch(batchInput_->stream(), s_);
+// Appends the repetitions of records [k, end) under `label`; `settings`
+// holds what the records before k set on the way in.
+void addRepetitions(const std::vector<SteppingRecord>& records, size_t k, const std::string& label,
+                    std::vector<std::pair<std::string, float>>& settings,
+                    std::vector<Repetition>& repetitions) {
+  for (float value : steppingValues(records[k])) {
+    settings.emplace_back(records[k].name, value);
+    std::string thisLabel = extendLabel(label, value);
+    if (k + 1 < records.size()) {
+      addRepetitions(records, k + 1, thisLabel, settings, repetitions);
     } else {
-      runWord();
+      repetitions.push_back({thisLabel, std::move(settings)});
+      settings.clear();
     }
-    if (s_.activationWriter != nullptr) s_.activationWriter->clearComments();
-    if (batch) s_.statistics.writeSummary(s_.options.extraInformation);
   }
-
-  void runWord() {
-    const std::string& word = s_.options.input;
-    if (s_.activationWriter != nullptr) s_.activationWriter->startFile(s_.model, word);
-    runStimulus(word, s_.model, s_.rtWriter, s_.activationWriter, &s_.statistics,
-                s_.options.defaultMaxCycles, stimulusSettings(s_.options, s_.state));
-    if (stopFileExists()) s_.state.aborted = true;
-  }
-
-  const BatchSession& s_;
-  BatchInput* batchInput_;
-  const std::string& header_;
-};
+}
 
 }  // namespace
 
-void runStepping(const BatchSession& session, BatchInput* batchInput) {
-  if (session.options.steppingRecords.empty()) return;
-  if (session.rtWriter != nullptr) session.rtWriter->setSteppingHeader(session.options.steppingHeader);
-  if (session.activationWriter != nullptr) session.activationWriter->setMultiRun();
-  SteppingRun(session, batchInput).run(0, "");
+std::vector<Repetition> steppingRepetitions(const std::vector<SteppingRecord>& records) {
+  std::vector<Repetition> repetitions;
+  if (records.empty()) return repetitions;
+  std::vector<std::pair<std::string, float>> settings;
+  addRepetitions(records, 0, "", settings, repetitions);
+  return repetitions;
+}
+
+void runStepping(const BatchSession& s, StatisticsCollector& statistics, BatchInput* batchInput) {
+  if (s.options.steppingRecords.empty()) return;
+  if (s.rtWriter != nullptr) s.rtWriter->setSteppingHeader(s.options.steppingHeader);
+  if (s.activationWriter != nullptr) s.activationWriter->setMultiRun();
+  for (const Repetition& repetition : steppingRepetitions(s.options.steppingRecords)) {
+    for (const auto& [name, value] : repetition.settings) s.model.setParameter(name, value);
+    startRepetition(s, &statistics, repetition.label);
+    if (s.options.runMode == RunMode::Batch) {
+      batchInput->rewind();
+      runBatch(batchInput->stream(), s);
+    } else {
+      runSteppedWord(s);
+      if (stopFileExists()) s.state.aborted = true;
+    }
+    finishRepetition(s, &statistics);
+    if (s.state.aborted) return;
+  }
+}
+
+void startRepetition(const BatchSession& s, StatisticsCollector* statistics,
+                     const std::string& label) {
+  const std::string& header = s.options.steppingHeader;
+  screenOf(s).print("* " + header + "\n* " + label + "\n");
+  if (s.rtWriter != nullptr) s.rtWriter->writeSteppingLabel(label);
+  if (s.activationWriter != nullptr) {
+    s.activationWriter->addComment(header);
+    s.activationWriter->addComment(label);
+  }
+  if (statistics != nullptr) statistics->startStep(header + "\n" + label);
+  s.model.reset();
+  if (!s.state.automaticReset) {
+    s.state.automaticReset = true;
+    if (s.rtWriter != nullptr) s.rtWriter->writeComment("Automatic VELM reset re-enabled");
+  }
+}
+
+void finishRepetition(const BatchSession& s, StatisticsCollector* statistics) {
+  if (s.activationWriter != nullptr) s.activationWriter->clearComments();
+  if (statistics != nullptr && s.options.runMode == RunMode::Batch) {
+    statistics->writeSummary(s.options.extraInformation);
+  }
+}
+
+void runSteppedWord(const BatchSession& s) {
+  const std::string& word = s.options.input;
+  if (s.activationWriter != nullptr) s.activationWriter->startFile(s.model, word);
+  StimulusSettings settings = stimulusSettings(s.options, s.state);
+  settings.screen = s.screen;
+  runStimulus(word, s.model, s.rtWriter, s.activationWriter, &s.statistics,
+              s.options.defaultMaxCycles, settings);
 }
 
 }  // namespace velm

@@ -4,22 +4,53 @@
 #ifndef VELM_DRIVER_STEPPING_H_
 #define VELM_DRIVER_STEPPING_H_
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "driver/batch_session.h"
 
 namespace velm {
 
 class BatchInput;
+class StatisticsCollector;
+struct SteppingRecord;
+
+// One repetition of a stepping run: its label (the values, "%g" each) and
+// the parameters it sets before it runs, in record order: those whose value
+// moved on since the repetition before (every record's for the first), as
+// nested loops over the records would set them.
+struct Repetition {
+  std::string label;
+  std::vector<std::pair<std::string, float>> settings;
+};
+
+// Every repetition of `records`, in the order they run.
+std::vector<Repetition> steppingRepetitions(const std::vector<SteppingRecord>& records);
 
 // Step 21 with stepping records: gives the RT writer the stepping header,
-// puts the activation writer into multi-run naming, then runs every
-// repetition. Each repetition prints and writes its label, starts a fresh
-// set of statistics, resets the Model and switches automatic reset back on,
-// then runs the batch pass on the rewound `batchInput` (Batch mode; it must
-// then be a file) or the WORD for the maximum cycles (Single mode). After a
-// batch repetition the summary statistics are written. The abort flag (quit,
-// or the stop file) ends the run after the current repetition. An invalid
-// stepped value raises the Model's parameter error.
-void runStepping(const BatchSession& session, BatchInput* batchInput);
+// puts the activation writer into multi-run naming, then for every
+// repetition sets its parameters, startRepetition, runs the batch pass on the
+// rewound `batchInput` (Batch mode; it must then be a file) or the WORD for
+// the maximum cycles (Single mode), then finishRepetition. The abort flag
+// (quit, or the stop file) ends the run after the current repetition. An
+// invalid stepped value raises the Model's parameter error.
+void runStepping(const BatchSession& session, StatisticsCollector& statistics,
+                 BatchInput* batchInput);
+
+// The start of a repetition: prints and writes its label, gives the
+// activation writer its comments, starts a fresh set of statistics (when
+// `statistics` is not null), resets the Model and switches automatic reset
+// back on.
+void startRepetition(const BatchSession& session, StatisticsCollector* statistics,
+                     const std::string& label);
+// The end of a repetition: the activation comments are dropped and, after a
+// batch repetition, the summary statistics are written.
+void finishRepetition(const BatchSession& session, StatisticsCollector* statistics);
+
+// The WORD of a Single-mode stepping repetition: its activation file and its
+// run for the maximum cycles.
+void runSteppedWord(const BatchSession& session);
 
 }  // namespace velm
 

@@ -1,24 +1,23 @@
 #include "network/run_stimulus.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "common/console.h"
+#include "common/format.h"
+#include "common/screen.h"
 #include "common/stopwatch.h"
 #include "common/text.h"
 #include "language/language.h"
 #include "network/model.h"
 #include "results/activation_writer.h"
 #include "results/rt_writer.h"
-#include "results/statistics_collector.h"
+#include "results/result_counter.h"
 
 namespace velm {
 
 namespace {
 
 // The model cannot simulate a stimulus whose meaning has no imageability
-// rating while the imageability bias is on: end the process.
+// rating while the imageability bias is on: end the run.
 void checkImageability(std::string_view stimulus, const Model& model) {
   if (model.parameterValue(param::ImageabilityScale) == 0.0f) return;
   const Language& language = model.language();
@@ -26,12 +25,10 @@ void checkImageability(std::string_view stimulus, const Model& model) {
     const std::string& name = language.semanticUnitName(u);
     std::string_view word = std::string_view(name).substr(0, name.find('-'));
     if (equalsIgnoreCase(word, stimulus) && language.imageability(u) > 0.0f) {
-      std::fflush(stdout);
-      std::fprintf(stderr,
-                   "VELM error: %.*s has no imageability rating. Cannot simulate with\n"
-                   "ImageabilityScale > 0\n",
-                   static_cast<int>(stimulus.size()), stimulus.data());
-      std::exit(1);
+      throw UnratedStimulus(formatMessage(
+          "VELM error: %.*s has no imageability rating. Cannot simulate with\n"
+          "ImageabilityScale > 0\n",
+          static_cast<int>(stimulus.size()), stimulus.data()));
     }
   }
 }
@@ -44,18 +41,19 @@ const char* stimulusClass(bool isWord, bool isHeterophonic) {
 }  // namespace
 
 void runStimulus(std::string_view stimulus, Model& model, RTWriter* rtWriter,
-                 ActivationWriter* activationWriter, StatisticsCollector* statistics,
+                 ActivationWriter* activationWriter, ResultCounter* statistics,
                  int cycleLimit, const StimulusSettings& settings) {
   checkImageability(stimulus, model);
+  Screen standardOutput;
+  Screen& screen = settings.screen != nullptr ? *settings.screen : standardOutput;
   if (settings.semanticTarget != -1 && model.semanticUnitCount() >= 1)
     model.setSemanticTarget(settings.semanticTarget);
   model.setStimulus(stimulus);
   const bool isWord = model.isWord(stimulus);
   const bool isHeterophonic = model.isHeterophonic();
 
-  std::printf("%s ", model.stimulus().c_str());
-  if (settings.extraOutput) std::printf("%s ", stimulusClass(isWord, isHeterophonic));
-  flushStandardOutput();
+  screen.printFormatted("%s ", model.stimulus().c_str());
+  if (settings.extraOutput) screen.printFormatted("%s ", stimulusClass(isWord, isHeterophonic));
 
   Stopwatch stopwatch;
   stopwatch.startTiming();
@@ -87,16 +85,16 @@ void runStimulus(std::string_view stimulus, Model& model, RTWriter* rtWriter,
                           result.outputIsWord);
 
   if (settings.extraOutput)
-    std::printf("%s %s %d %s %s %s %d %d %d", result.pronunciation.c_str(),
-                result.outputIsWord ? "PWORD" : "PNONWORD", result.cycles,
-                result.named ? "NAMED" : "LOWAC", result.correct ? "CORRECT" : "WRONG",
-                result.target.c_str(), result.matching, result.targetLength, result.mismatching);
+    screen.printFormatted("%s %s %d %s %s %s %d %d %d", result.pronunciation.c_str(),
+                          result.outputIsWord ? "PWORD" : "PNONWORD", result.cycles,
+                          result.named ? "NAMED" : "LOWAC", result.correct ? "CORRECT" : "WRONG",
+                          result.target.c_str(), result.matching, result.targetLength,
+                          result.mismatching);
   else
-    std::printf("%s %d %s %s", result.pronunciation.c_str(), result.cycles,
-                result.named ? "NAMED" : "LOWAC", result.correct ? "CORRECT" : "WRONG");
-  if (settings.reportDuration) std::printf(" (~%ldms)", stopwatch.elapsedMilliseconds());
-  std::printf("\n");
-  flushStandardOutput();
+    screen.printFormatted("%s %d %s %s", result.pronunciation.c_str(), result.cycles,
+                          result.named ? "NAMED" : "LOWAC", result.correct ? "CORRECT" : "WRONG");
+  if (settings.reportDuration) screen.printFormatted(" (~%ldms)", stopwatch.elapsedMilliseconds());
+  screen.print("\n");
 }
 
 }  // namespace velm

@@ -5,14 +5,29 @@
 #ifndef VELM_NETWORK_RUN_STIMULUS_H_
 #define VELM_NETWORK_RUN_STIMULUS_H_
 
+#include <string>
 #include <string_view>
 
 namespace velm {
 
 class ActivationWriter;
 class Model;
+class ResultCounter;
 class RTWriter;
-class StatisticsCollector;
+class Screen;
+
+// Raised when a stimulus cannot be simulated at all: its meaning has no
+// imageability rating while the imageability bias is on. The run ends with
+// status 1 after `message()` on standard error. It is not an Error, so no
+// batch line that goes on after errors catches it.
+class UnratedStimulus {
+ public:
+  explicit UnratedStimulus(std::string message) : message_(std::move(message)) {}
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
+};
 
 // The run settings one stimulus reads.
 struct StimulusSettings {
@@ -20,16 +35,17 @@ struct StimulusSettings {
   bool extraOutput = false;          // -e: classes, target and phoneme counts
   bool continueAfterNaming = false;  // -c: always run cycleLimit cycles
   bool reportDuration = false;       // -t: the cycle loop's milliseconds
+  Screen* screen = nullptr;          // the screen lines; null for standard output
 };
 
 // Runs `stimulus` on `model` for at least one and at most `cycleLimit` cycles.
 // Any of the three outputs may be null. Afterwards the Model holds the result.
 // Errors of the semantic target and of an illegal character are raised before
 // anything of the line is printed. With ImageabilityScale not 0, a stimulus
-// that names a semantic unit without an imageability rating ends the process
-// with status 1 after a message on standard error.
+// that names a semantic unit without an imageability rating raises
+// UnratedStimulus before anything is printed.
 void runStimulus(std::string_view stimulus, Model& model, RTWriter* rtWriter,
-                 ActivationWriter* activationWriter, StatisticsCollector* statistics,
+                 ActivationWriter* activationWriter, ResultCounter* statistics,
                  int cycleLimit, const StimulusSettings& settings);
 
 }  // namespace velm

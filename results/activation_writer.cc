@@ -31,18 +31,31 @@ void forEachReported(std::span<const float> activations, float minimum, Write wr
 }  // namespace
 
 ActivationWriter::ActivationWriter(std::string directory, std::string extension, float minimum,
-                                   uint32_t randomSeed)
+                                   RunSeed randomSeed)
     : directory_(std::move(directory)),
       extension_(std::move(extension)),
       minimum_(minimum),
-      randomSeed_(randomSeed) {}
+      randomSeed_(randomSeed),
+      creator_([](const std::string& base, const std::string& extension, bool numbered) {
+        std::string path;
+        int fd = createUniqueFile(base, extension, numbered, path);
+        if (fd < 0) throw Error("Cannot create ACTS file " + path);
+        return OutputFile(fd, path);
+      }) {}
+
+ActivationWriter::ActivationWriter(const ActivationWriter& settings, ActivationFileCreator creator)
+    : directory_(settings.directory_),
+      extension_(settings.extension_),
+      minimum_(settings.minimum_),
+      randomSeed_(settings.randomSeed_),
+      pendingComments_(settings.pendingComments_),
+      multiRun_(settings.multiRun_),
+      parameterChanges_(settings.parameterChanges_),
+      creator_(std::move(creator)) {}
 
 void ActivationWriter::startFile(const Model& model, const std::string& stimulus) {
   file_.close();
-  std::string path;
-  int fd = createUniqueFile(directory_ + fileNameOfStimulus(stimulus), extension_, multiRun_, path);
-  if (fd < 0) throw Error("Cannot create ACTS file " + path);
-  file_ = OutputFile(fd, path);
+  file_ = creator_(directory_ + fileNameOfStimulus(stimulus), extension_, multiRun_);
   cycle_ = 1;
   file_.write(header(model));
 }
@@ -75,7 +88,7 @@ void ActivationWriter::recordParameterChange(const std::string& name, float valu
 
 std::string ActivationWriter::header(const Model& model) const {
   std::string text = "; " + versionName() + " Activation Levels File\n";
-  text += formatMessage("; Random seed: %u\n", static_cast<unsigned>(randomSeed_));
+  text += formatMessage("; Random seed: %s\n", randomSeed_.text().c_str());
   text += languageBlock(model, "; ");
   text += formatMessage("; Minimum activation level reported: %g\n", static_cast<double>(minimum_));
   text += formatMessage("; Naming threshold: %g\n",

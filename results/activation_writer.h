@@ -13,14 +13,22 @@
 #define VELM_RESULTS_ACTIVATION_WRITER_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "common/run_seed.h"
 #include "results/output_file.h"
 
 namespace velm {
 
 class Model;
+
+// Creates the file of one stimulus: the first free name of base +
+// extension, numbered from the start when `numbered`. Raises "Cannot create
+// ACTS file <path>".
+using ActivationFileCreator =
+    std::function<OutputFile(const std::string& base, const std::string& extension, bool numbered)>;
 
 class ActivationWriter {
  public:
@@ -29,7 +37,13 @@ class ActivationWriter {
   // seed of the run's random generator, goes into every file's header after
   // the version line. No file is opened yet.
   ActivationWriter(std::string directory, std::string extension, float minimum,
-                   uint32_t randomSeed);
+                   RunSeed randomSeed);
+
+  // A writer with the settings and the header state of `settings` (its
+  // comments, parameter changes and multi-run naming) and no open file,
+  // which creates its files through `creator`: a parallel run's workers
+  // write their files in memory this way, and the run names them in order.
+  ActivationWriter(const ActivationWriter& settings, ActivationFileCreator creator);
 
   ActivationWriter(const ActivationWriter&) = delete;
   ActivationWriter& operator=(const ActivationWriter&) = delete;
@@ -81,12 +95,13 @@ class ActivationWriter {
   std::string directory_;
   std::string extension_;
   float minimum_;
-  uint32_t randomSeed_;
+  RunSeed randomSeed_;
   OutputFile file_;
   int cycle_ = 1;
   std::string pendingComments_;
   bool multiRun_ = false;
   std::map<std::string, float> parameterChanges_;
+  ActivationFileCreator creator_;
 
   // The block being built and "Cycle<C> ", kept between cycles so that
   // their memory is reused.

@@ -28,6 +28,10 @@ class OutputFile {
   OutputFile() = default;
   // Takes ownership of the descriptor `fd`, open for writing `path`.
   OutputFile(int fd, std::string path);
+  // A file held in memory: every write is appended to `*text`, which must
+  // outlive this object. A worker's result files are kept so until they are
+  // written out in the serial run's order.
+  OutputFile(std::string* text, std::string path);
   // Closes the file without reporting a failure; call close() to hear of it.
   ~OutputFile();
 
@@ -36,7 +40,7 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_ >= 0 || text_ != nullptr; }
   const std::string& path() const { return path_; }
 
   // Writes all of `text`. Requires isOpen(). Raises WriteError.
@@ -49,6 +53,7 @@ class OutputFile {
   [[noreturn]] void raiseWriteError(int error) const;
 
   int fd_ = -1;
+  std::string* text_ = nullptr;
   std::string path_;
 };
 

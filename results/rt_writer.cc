@@ -1,5 +1,7 @@
 #include "results/rt_writer.h"
 
+#include <utility>
+
 #include "common/format.h"
 #include "common/version.h"
 #include "driver/output_files.h"
@@ -26,7 +28,7 @@ void appendField(std::string& line, long number) {
 
 }  // namespace
 
-RTWriter::RTWriter(const std::string& base, const std::string& extension, uint32_t randomSeed,
+RTWriter::RTWriter(const std::string& base, const std::string& extension, RunSeed randomSeed,
                    const std::string& languageBlock, bool batch, const std::string& label) {
   std::string path;
   int fd = createUniqueFile(base, extension, false, path);
@@ -34,11 +36,14 @@ RTWriter::RTWriter(const std::string& base, const std::string& extension, uint32
   file_ = OutputFile(fd, path);
 
   std::string header = "; " + versionName() + " Reaction Times File\n";
-  header += formatMessage("; Random seed: %u\n", static_cast<unsigned>(randomSeed));
+  header += formatMessage("; Random seed: %s\n", randomSeed.text().c_str());
   header += languageBlock;
   if (batch) header += formatMessage("; Results for batch \"%s\"\n", label.c_str());
   write(header);
 }
+
+RTWriter::RTWriter(OutputFile file, const std::string& steppingHeader)
+    : file_(std::move(file)), steppingHeader_(steppingHeader) {}
 
 void RTWriter::writeResult(const StimulusResult& result, bool extended) {
   std::string line = result.stimulus;

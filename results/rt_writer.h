@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/run_seed.h"
 #include "results/output_file.h"
 
 namespace velm {
@@ -41,8 +42,13 @@ class RTWriter {
   // block with every line prefixed "; ", or empty without a Model) and, when
   // `batch`, the batch line naming `label`. Raises "Cannot create RT file
   // <path>".
-  RTWriter(const std::string& base, const std::string& extension, uint32_t randomSeed,
+  RTWriter(const std::string& base, const std::string& extension, RunSeed randomSeed,
            const std::string& languageBlock, bool batch, const std::string& label);
+
+  // A writer that continues a file whose header is written elsewhere: it
+  // writes to `file` (a parallel run's worker gives one held in memory),
+  // with `steppingHeader` as set by setSteppingHeader.
+  RTWriter(OutputFile file, const std::string& steppingHeader);
 
   RTWriter(const RTWriter&) = delete;
   RTWriter& operator=(const RTWriter&) = delete;

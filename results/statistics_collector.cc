@@ -14,14 +14,14 @@ StatisticsCollector::StatisticsCollector(std::ostream& console) : console_(conso
 
 StatisticsCollector::StatisticsCollector() : StatisticsCollector(std::cout) {}
 
-std::string StatisticsCollector::openFile(const std::string& base, uint32_t randomSeed,
+std::string StatisticsCollector::openFile(const std::string& base, RunSeed randomSeed,
                                           const std::string& languageBlock) {
   std::string path;
   int fd = createUniqueFile(base, ".stats", false, path);
   if (fd < 0) throw Error("Cannot create STATS file " + path);
   file_ = OutputFile(fd, path);
   file_.write("; " + versionName() + " Result Statistics File\n" +
-              formatMessage("; Random seed: %u\n", static_cast<unsigned>(randomSeed)) +
+              formatMessage("; Random seed: %s\n", randomSeed.text().c_str()) +
               languageBlock);
   return path;
 }

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "common/run_seed.h"
 #include "results/output_file.h"
+#include "results/result_counter.h"
 #include "results/statistics_tally.h"
 
 namespace velm {
 
-class StatisticsCollector {
+class StatisticsCollector : public ResultCounter {
  public:
   // Summaries go to `console` (standard output unless a test gives another),
   // and to the file once it is open.
@@ -36,7 +38,7 @@ class StatisticsCollector {
   // `languageBlock` (the language information block with every line
   // prefixed "; ", or empty). Raises "Cannot create STATS file <path>".
   // Returns the path.
-  std::string openFile(const std::string& base, uint32_t randomSeed,
+  std::string openFile(const std::string& base, RunSeed randomSeed,
                        const std::string& languageBlock);
   bool isOpen() const { return file_.isOpen(); }
   // Closes the file; raises WriteError when the system reports a failure.
@@ -46,9 +48,9 @@ class StatisticsCollector {
   // labels (and their combination when there are two or more), then forgets
   // the labels.
   void addResult(int cycles, bool named, bool correct, bool isWord, bool isHeterophonic,
-                 bool outputIsWord);
+                 bool outputIsWord) override;
   // A category label of the batch line about to run, in the order written.
-  void addCategory(const std::string& label);
+  void addCategory(const std::string& label) override;
 
   // Starts a stepping repetition: `label` is the stepping header, a newline
   // and the repetition's values. Zeroes every tally except overall and drops

@@ -145,14 +145,20 @@ TEST(RunStimulusTest, IllegalCharacterRaisesBeforePrinting) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(RunStimulusDeathTest, UnratedStimulusEndsTheProcessWhileImageabilityCounts) {
+TEST(RunStimulusTest, UnratedStimulusEndsTheRunWhileImageabilityCounts) {
   TinyNetwork network;
   network.model.setParameter("ImageabilityScale", 0.1f);
   // "tab" has a semantic unit without imageability rating.
-  EXPECT_EXIT(runStimulus("TAB", network.model, nullptr, nullptr, nullptr, 10, {}),
-              ::testing::ExitedWithCode(1),
-              "^VELM error: TAB has no imageability rating. Cannot simulate with\n"
-              "ImageabilityScale > 0\n$");
+  ::testing::internal::CaptureStdout();
+  try {
+    runStimulus("TAB", network.model, nullptr, nullptr, nullptr, 10, {});
+    ADD_FAILURE() << "no UnratedStimulus raised";
+  } catch (const UnratedStimulus& unrated) {
+    EXPECT_EQ(unrated.message(),
+              "VELM error: TAB has no imageability rating. Cannot simulate with\n"
+              "ImageabilityScale > 0\n");
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   // A rated word runs.
   std::string line = run(network.model, "cat", 2);
   EXPECT_EQ(line.rfind("cat ", 0), 0u);

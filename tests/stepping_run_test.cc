@@ -39,7 +39,7 @@ TEST(RunStepping, SingleWordRunsEveryCombinationLastRecordFastest) {
   h.options.input = "cat";
   stepTwoParameters(h.options);
   h.openFiles(true);
-  std::string out = h.run([&] { runStepping(h.session(), nullptr); });
+  std::string out = h.run([&] { runStepping(h.session(), h.statistics, nullptr); });
 
   const Lines labels = {"5 0.2", "5 0.3", "5 0.4", "6 0.2", "6 0.3", "6 0.4"};
   Lines expected;
@@ -76,7 +76,7 @@ TEST(RunStepping, BatchIsRunAgainFromTheStartWithAutomaticResetBackOn) {
   h.openFiles();
   BatchInput input(h.options);
   std::string out = h.run([&] {
-    runStepping(h.session(), &input);
+    runStepping(h.session(), h.statistics, &input);
     h.statistics.writeOverall(false);
   });
   EXPECT_EQ(linesStartingWith(out, "* "),
@@ -113,7 +113,7 @@ TEST(RunStepping, StopFileEndsASingleWordRunAfterTheCurrentRepetition) {
   h.openFiles();
   h.directory.write("stopvelm", "");
   std::string out = h.run([&] {
-    runStepping(h.session(), nullptr);
+    runStepping(h.session(), h.statistics, nullptr);
     reportAbortedJob(h.state, nullptr, h.rtWriter.get());
   });
   EXPECT_EQ(linesStartingWith(out, "* "), (Lines{"* GPCOnset ActivationRate ", "* 5 0.2"}));
@@ -127,7 +127,7 @@ TEST(RunStepping, QuitInABatchEndsTheWholeRun) {
   stepTwoParameters(h.options);
   h.openFiles();
   BatchInput input(h.options);
-  std::string out = h.run([&] { runStepping(h.session(), &input); });
+  std::string out = h.run([&] { runStepping(h.session(), h.statistics, &input); });
   EXPECT_EQ(linesStartingWith(out, "* ").size(), 2u);
   EXPECT_EQ(linesStartingWith(out, "Goodbye.").size(), 1u);
   EXPECT_TRUE(linesStartingWith(out, "bat ").empty());
