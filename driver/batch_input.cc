@@ -20,6 +20,9 @@ BatchInput::BatchInput(const Options& options) : console_(options.input == "--")
     if (options.batchStartLine != 1 || options.batchLineCount != 0) {
       throw Error("Cannot use partial batch processing with stdin");
     }
+    // A parallel run reads ahead of the lines it has run, which typed
+    // input cannot give.
+    if (options.jobs) throw Error("Cannot use parallel processing (-j) with stdin");
     std::printf("To quit type !quit\n");
     flushStandardOutput();
     return;

@@ -26,7 +26,8 @@ bool stopFileExists();
 class BatchInput {
  public:
   // Step 20: for "--" the console, printing "To quit type !quit" (refused
-  // with "Cannot use partial batch processing with stdin" under --bpart);
+  // with "Cannot use partial batch processing with stdin" under --bpart,
+  // and with "Cannot use parallel processing (-j) with stdin" under -j);
   // else the file, or "Cannot open %s: %s".
   explicit BatchInput(const Options& options);
   BatchInput(const BatchInput&) = delete;

@@ -31,7 +31,7 @@ BatchPass::BatchPass(LineSource& lines, const BatchSession& session, PassMode mo
 void BatchPass::run() {
   if (!skipLines()) return;
   std::string line;
-  while (!lineCountReached() && readCountedLine(line)) {
+  while (!lineCountReached() && nextLine(line)) {
     if (!runLine(line)) return;
   }
 }
@@ -43,7 +43,7 @@ bool BatchPass::skipLines() {
     if (!lines_.next(line)) return false;
     targetFollows = !targetFollows && takesTargetLine(line);
   }
-  if (targetFollows && !readCountedLine(line)) return false;
+  if (targetFollows && !nextLine(line)) return false;
   return true;
 }
 
@@ -58,8 +58,7 @@ bool BatchPass::runLine(const std::string& line) {
   return parsed.isCommand ? runCommandLine(parsed.fields) : runStimulus(parsed.fields);
 }
 
-// Reads and counts the next data line; false at the end of the lines.
-bool BatchPass::readCountedLine(std::string& line) {
+bool BatchPass::nextLine(std::string& line) {
   if (!lines_.next(line)) return false;
   ++countedLines_;
   return true;
@@ -87,6 +86,7 @@ bool BatchPass::takesTargetLine(const std::string& line) const {
 // assumes the line runs: a stimulus line that fails ends the run anyway.
 bool BatchPass::runStimulus(const std::vector<std::string>& fields) {
   atRest_ = false;
+  startedStimulus_ = true;
   if (mode_ != PassMode::Plan) incorrect_ += runStimulusLine(fields, s_);
   if (observer_) {
     observer_(incorrect_ - reportedIncorrect_);
@@ -169,7 +169,7 @@ void BatchPass::prime(const std::vector<std::string>& fields) {
   std::optional<DecayCommand> followUp = primeFollowUp(fields);
 
   std::string line;
-  if (!readCountedLine(line)) throw Error("no stimulus line following PRIME command");
+  if (!nextLine(line)) throw Error("no stimulus line following PRIME command");
   BatchLine target = parseBatchLine(line);
   if (target.isCommand) {
     throw Error("a stimulus, not a command, must follow immediately after a PRIME command");
@@ -178,6 +178,7 @@ void BatchPass::prime(const std::vector<std::string>& fields) {
   std::string targetStimulus = s_.model.prepareStimulus(stimulusField(target.fields));
 
   atRest_ = false;
+  startedStimulus_ = true;
   if (mode_ != PassMode::Plan) {
     startActivationFile(s_, targetStimulus);
     s_.model.setStimulus(priming);

@@ -50,6 +50,8 @@ class BatchPass {
   bool skipLines();
   // True once the --bpart line count has been read.
   bool lineCountReached() const;
+  // Reads and counts the next line; false at the end of the lines.
+  bool nextLine(std::string& line);
   // Runs one line (a prime command reads its target line too); false when
   // the pass ends with it.
   bool runLine(const std::string& line);
@@ -61,9 +63,13 @@ class BatchPass {
   // Called after each stimulus line (not a prime's target) with the number
   // of WRONG results since the previous call, prime targets included.
   void onStimulusLine(std::function<void(int wrong)> observer) { observer_ = std::move(observer); }
+  // True once a stimulus line or a prime's target has got as far as
+  // starting its activation file (when there is a writer).
+  bool startedStimulus() const { return startedStimulus_; }
+  // WRONG results since the last call of that observer.
+  int unreportedWrong() const { return incorrect_ - reportedIncorrect_; }
 
  private:
-  bool readCountedLine(std::string& line);
   bool takesTargetLine(const std::string& line) const;
   bool runStimulus(const std::vector<std::string>& fields);
   bool runCommandLine(const std::vector<std::string>& fields);
@@ -85,6 +91,7 @@ class BatchPass {
   int incorrect_ = 0;
   int reportedIncorrect_ = 0;
   bool atRest_ = true;
+  bool startedStimulus_ = false;
   std::function<void(int wrong)> observer_;
 };
 

@@ -30,7 +30,7 @@ using Arguments = std::vector<std::string>;
 
 // The letters of the one-letter options; "-S2" is told apart by its third
 // character.
-constexpr std::string_view kShortOptionLetters = "AabceHhlmoPpqrSsTtx";
+constexpr std::string_view kShortOptionLetters = "AabceHhjlmoPpqrSsTtx";
 
 bool isShortOption(const std::string& option) {
   return (option.size() == 2 || option.size() == 3) &&
@@ -93,6 +93,10 @@ size_t OptionParser::parseShortOption(size_t position, const Arguments& args) {
     case 'h':
       printUsage(programName_);
       throw ProgramEnd(0);
+    case 'j':
+      requireArguments(1, position, args);
+      setJobs(argument(1));
+      return position + 2;
     case 'l':
       requireArguments(1, position, args);
       options_.languageName = argument(1);
@@ -177,6 +181,11 @@ size_t OptionParser::parseLongOption(size_t position, const Arguments& args) {
   if (name == "seed") {
     requireArguments(1, position, args);
     setRandomSeed(args[position + 1]);
+    return position + 2;
+  }
+  if (name == "jobs") {
+    requireArguments(1, position, args);
+    setJobs(args[position + 1]);
     return position + 2;
   }
   if (name == "bpart") {
@@ -284,6 +293,15 @@ void OptionParser::setRandomSeed(const std::string& value) {
                               "not '%s'", value.c_str()));
   }
   options_.randomSeed = seed;
+}
+
+void OptionParser::setJobs(const std::string& value) {
+  int32_t jobs = isInteger(value) ? toInt32(value) : -1;
+  if (jobs < 0 || jobs > kMaxJobs) {
+    throw Error(formatMessage("the value for -j must be an integer from 0 to %d, not '%s'",
+                              kMaxJobs, value.c_str()));
+  }
+  options_.jobs = jobs;
 }
 
 void OptionParser::setBatchPart(const std::string& start, const std::string& count) {

@@ -23,6 +23,9 @@ bool isRuleUtility(RunMode mode);
 
 inline constexpr const char* kDefaultLanguageName = "english-sem-1.1.7.1";
 
+// The most worker threads -j takes.
+inline constexpr int32_t kMaxJobs = 1024;
+
 // One parameter stepped over a range: the name as typed, and a signed step
 // that is never 0 and points from the start towards the end.
 struct SteppingRecord {
@@ -62,6 +65,10 @@ struct Options {
   int32_t phonemeUnits = 0;        // 0: the language's own number
   // The seed of --seed; without it the run is seeded from the time of day.
   std::optional<uint32_t> randomSeed;
+  // The worker threads of -j (0: one per processor). Without -j a run is
+  // serial and draws all its noise from one stream; with it, every unit of
+  // work draws from its own.
+  std::optional<int32_t> jobs;
   bool saveActivations = false;
   bool continueAfterNaming = false;
   bool extraInformation = false;

@@ -14,6 +14,8 @@
 #include "driver/option_file.h"
 #include "driver/option_parser.h"
 #include "driver/output_files.h"
+#include "driver/parallel_run.h"
+#include "driver/unit_run.h"
 #include "driver/parameters_file.h"
 #include "driver/program_end.h"
 #include "driver/run.h"
@@ -144,8 +146,8 @@ void deriveFileStem(Run& run) { run.fileStem = fileStem(run.options.input); }
 // Step 17: the output directory, then the parameters file, the RT writer,
 // the activation-level writer and the statistics file.
 void createOutputFiles(Run& run) {
-  run.files = createResultFiles(run.options, run.fileStem, *run.model, run.state.randomSeed,
-                                *run.statistics);
+  RunSeed seed(run.state.randomSeed, run.options.jobs.has_value());
+  run.files = createResultFiles(run.options, run.fileStem, *run.model, seed, *run.statistics);
 }
 
 // Step 18.
@@ -159,11 +161,28 @@ void printResultsHeading(Run& run) { velm::printResultsHeading(run.options); }
 // Step 20.
 void openBatchInput(Run& run) { run.batchInput = velm::openBatchInput(run.options); }
 
+// Step 21 with -j: a batch or stepping run spread over worker threads; a
+// single stimulus draws from the stream a one-line run's unit would.
+void dispatchParallelRun(Run& run, const BatchSession& session) {
+  const Options& options = run.options;
+  uint32_t seed = run.state.randomSeed;
+  if (options.steppingRecords.empty() && options.runMode == RunMode::Single) {
+    run.model->seedNoise(unitSeed(seed, 1, 0));
+    runSingleStimulus(options, run.state, *run.model, run.files.rtWriter.get(),
+                      run.files.activationWriter.get(), run.statistics.get());
+    return;
+  }
+  int workers = *options.jobs == 0 ? availableProcessors() : *options.jobs;
+  runParallel(session, *run.statistics, run.batchInput.get(), workers, seed);
+}
+
 // Step 21: stepping, else batch, else the single stimulus.
 void dispatchRun(Run& run) {
   BatchSession session{run.options, run.state, *run.model, run.files.rtWriter.get(),
                        run.files.activationWriter.get(), *run.statistics};
-  if (!run.options.steppingRecords.empty()) {
+  if (run.options.jobs) {
+    dispatchParallelRun(run, session);
+  } else if (!run.options.steppingRecords.empty()) {
     runStepping(session, *run.statistics, run.batchInput.get());
   } else if (run.options.runMode == RunMode::Batch) {
     runBatch(run.batchInput->stream(), session);

@@ -29,6 +29,10 @@ Simulation Options:
        		stimuli is named before then
   --seed N	seed the random number generator with N (0 to 4294967295)
        		instead of the time; the result files record the seed used
+  -j N, --jobs N
+        	spread a batch or stepping run over N worker threads (0: one per
+        	processor); the results are those of one thread, and with noise
+        	every unit of work draws from a stream of its own
 
 Batch File Options:
 

@@ -30,18 +30,21 @@ void forEachReported(std::span<const float> activations, float minimum, Write wr
 
 }  // namespace
 
+OutputFile createActivationFile(const std::string& base, const std::string& extension,
+                                bool numbered) {
+  std::string path;
+  int fd = createUniqueFile(base, extension, numbered, path);
+  if (fd < 0) throw Error("Cannot create ACTS file " + path);
+  return OutputFile(fd, path);
+}
+
 ActivationWriter::ActivationWriter(std::string directory, std::string extension, float minimum,
                                    RunSeed randomSeed)
     : directory_(std::move(directory)),
       extension_(std::move(extension)),
       minimum_(minimum),
       randomSeed_(randomSeed),
-      creator_([](const std::string& base, const std::string& extension, bool numbered) {
-        std::string path;
-        int fd = createUniqueFile(base, extension, numbered, path);
-        if (fd < 0) throw Error("Cannot create ACTS file " + path);
-        return OutputFile(fd, path);
-      }) {}
+      creator_(createActivationFile) {}
 
 ActivationWriter::ActivationWriter(const ActivationWriter& settings, ActivationFileCreator creator)
     : directory_(settings.directory_),
@@ -58,6 +61,12 @@ void ActivationWriter::startFile(const Model& model, const std::string& stimulus
   file_ = creator_(directory_ + fileNameOfStimulus(stimulus), extension_, multiRun_);
   cycle_ = 1;
   file_.write(header(model));
+}
+
+void ActivationWriter::resumeFile(OutputFile file) {
+  file_.close();
+  file_ = std::move(file);
+  cycle_ = 1;
 }
 
 void ActivationWriter::writeCycle(const Model& model) {

@@ -30,6 +30,10 @@ class Model;
 using ActivationFileCreator =
     std::function<OutputFile(const std::string& base, const std::string& extension, bool numbered)>;
 
+// The default ActivationFileCreator: claims the name in its directory.
+OutputFile createActivationFile(const std::string& base, const std::string& extension,
+                                bool numbered);
+
 class ActivationWriter {
  public:
   // `directory` ends with "/"; `extension` is ".acts" or "." + the -A value;
@@ -54,6 +58,10 @@ class ActivationWriter {
   // numbered in a multi-run), writes its header (with the language
   // information block of `model`) and restarts the cycle count at 1. Raises "Cannot create ACTS file <path>".
   void startFile(const Model& model, const std::string& stimulus);
+  // Continues a file another writer started: its later blocks go to
+  // `file`, numbered from cycle 1 (a parallel run renumbers them when it
+  // appends them to the file they belong to).
+  void resumeFile(OutputFile file);
   // The block of the cycle `model` has just run, then the cycle count goes
   // up by one. Does nothing when no file is open.
   void writeCycle(const Model& model);

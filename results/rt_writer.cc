@@ -74,7 +74,7 @@ void RTWriter::writeSteppingLabel(const std::string& values) {
   write("; " + steppingHeader_ + "\n; " + values + "\n");
 }
 
-void RTWriter::write(const std::string& text) {
+void RTWriter::write(std::string_view text) {
   if (file_.isOpen()) file_.write(text);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/run_seed.h"
 #include "results/output_file.h"
@@ -61,6 +62,8 @@ class RTWriter {
   void writeResult(const StimulusResult& result, bool extended);
   // "; <text>".
   void writeComment(const std::string& text);
+  // Text another RTWriter formatted (a worker's, held in memory), as it is.
+  void append(std::string_view text) { write(text); }
   // Keeps the names of the stepped parameters, each followed by a space.
   void setSteppingHeader(const std::string& header) { steppingHeader_ = header; }
   // The stepping header and `values` as two comment lines.
@@ -72,7 +75,7 @@ class RTWriter {
   void close() { file_.close(); }
 
  private:
-  void write(const std::string& text);
+  void write(std::string_view text);
 
   OutputFile file_;
   std::string steppingHeader_;

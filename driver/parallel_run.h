@@ -1,0 +1,38 @@
+// runParallel: step 21 of a batch run, or of a stepping run over a word or a
+// batch, spread over worker threads (-j). The run is cut into units of work
+// (work_plan.h); each worker runs units on a Model of its own that shares
+// the language's structure with the run's Model, and the run writes what
+// each unit wrote, in the serial order: the screen lines, the RT file, the
+// statistics and the activation files with the serial numbering. Without
+// noise the output is byte for byte that of the serial run; with noise
+// every unit draws from a stream of its own (unit_run.h), so the results
+// are the same for any number of workers.
+//
+// -x, the stop file and quit end the run at the line where the serial run
+// ends; what workers ran past it is dropped, never written.
+#ifndef VELM_DRIVER_PARALLEL_RUN_H_
+#define VELM_DRIVER_PARALLEL_RUN_H_
+
+#include <cstdint>
+
+#include "driver/batch_session.h"
+
+namespace velm {
+
+class BatchInput;
+class StatisticsCollector;
+
+// `session` is the run's own (its Model, writers and state); `input` the
+// batch file, or null for a stepping run over the WORD; `workers` at
+// least 1; `runSeed` the seed every unit's stream is seeded from. Raises
+// the error that ends the serial run at the same place, after writing
+// everything before it.
+void runParallel(const BatchSession& session, StatisticsCollector& statistics, BatchInput* input,
+                 int workers, uint32_t runSeed);
+
+// The number of workers of "-j 0": the processors this process may run on.
+int availableProcessors();
+
+}  // namespace velm
+
+#endif  // VELM_DRIVER_PARALLEL_RUN_H_
