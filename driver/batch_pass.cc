@@ -9,6 +9,7 @@
 #include "driver/batch_input.h"
 #include "driver/batch_interpreter.h"
 #include "driver/batch_line.h"
+#include "driver/progress.h"
 #include "driver/simulation.h"
 #include "language/language.h"
 #include "network/model.h"
@@ -31,8 +32,12 @@ BatchPass::BatchPass(LineSource& lines, const BatchSession& session, PassMode mo
 void BatchPass::run() {
   if (!skipLines()) return;
   std::string line;
+  int reported = countedLines_;
   while (!lineCountReached() && nextLine(line)) {
-    if (!runLine(line)) return;
+    bool going = runLine(line);
+    if (s_.progress != nullptr) s_.progress->add(countedLines_ - reported);
+    reported = countedLines_;
+    if (!going) return;
   }
 }
 

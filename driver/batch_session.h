@@ -10,6 +10,7 @@
 namespace velm {
 
 class ActivationWriter;
+class Progress;
 class Model;
 class ResultCounter;
 class RTWriter;
@@ -23,6 +24,7 @@ struct BatchSession {
   ActivationWriter* activationWriter;  // null without -a or with --nofiles
   ResultCounter& statistics;
   Screen* screen = nullptr;            // null for standard output
+  Progress* progress = nullptr;        // the progress line, if shown
 };
 
 }  // namespace velm

@@ -169,6 +169,10 @@ size_t OptionParser::parseLongOption(size_t position, const Arguments& args) {
     options_.quiet = true;
     return position + 1;
   }
+  if (name == "progress") {
+    options_.showProgress = true;
+    return position + 1;
+  }
   if (name == "nofiles") {
     options_.noFiles = true;
     return position + 1;

@@ -76,6 +76,8 @@ struct Options {
   bool separateHomophones = false;
   bool reportDurations = false;
   bool noFiles = false;
+  // --progress: the progress line also when it would not be shown.
+  bool showProgress = false;
 
   // Sets `name` to `value` in the parameter changes: an entry whose name is
   // equal without regard to case keeps its place and name and takes the new

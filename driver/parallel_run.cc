@@ -10,6 +10,7 @@
 #include "common/screen.h"
 #include "driver/batch_input.h"
 #include "driver/batch_interpreter.h"
+#include "driver/progress.h"
 #include "driver/stepping.h"
 #include "driver/unit_commit.h"
 #include "driver/work_plan.h"
@@ -168,6 +169,7 @@ class ParallelRun {
       }
     }
     committer_.writeAll();
+    if (s_.progress != nullptr) s_.progress->add(std::max<long>(1, unit.lines.size()));
     incorrect_ += output.trailingWrong;
     switch (output.end) {
       case UnitOutput::Finished:

@@ -18,6 +18,7 @@
 #include "driver/unit_run.h"
 #include "driver/parameters_file.h"
 #include "driver/program_end.h"
+#include "driver/progress.h"
 #include "driver/run.h"
 #include "driver/simulation.h"
 #include "driver/stepping.h"
@@ -178,8 +179,10 @@ void dispatchParallelRun(Run& run, const BatchSession& session) {
 
 // Step 21: stepping, else batch, else the single stimulus.
 void dispatchRun(Run& run) {
+  std::unique_ptr<Progress> progress = makeProgress(run.options);
   BatchSession session{run.options, run.state, *run.model, run.files.rtWriter.get(),
                        run.files.activationWriter.get(), *run.statistics};
+  session.progress = progress.get();
   if (run.options.jobs) {
     dispatchParallelRun(run, session);
   } else if (!run.options.steppingRecords.empty()) {
@@ -190,6 +193,7 @@ void dispatchRun(Run& run) {
     runSingleStimulus(run.options, run.state, *run.model, run.files.rtWriter.get(),
                       run.files.activationWriter.get(), run.statistics.get());
   }
+  if (progress) progress->finish();
 }
 
 // Step 22.

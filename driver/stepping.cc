@@ -3,6 +3,7 @@
 #include "common/screen.h"
 #include "driver/batch_input.h"
 #include "driver/batch_interpreter.h"
+#include "driver/progress.h"
 #include "driver/simulation.h"
 #include "driver/stepping_plan.h"
 #include "network/model.h"
@@ -54,6 +55,7 @@ void runStepping(const BatchSession& s, StatisticsCollector& statistics, BatchIn
       runBatch(batchInput->stream(), s);
     } else {
       runSteppedWord(s);
+      if (s.progress != nullptr) s.progress->add(1);
       if (stopFileExists()) s.state.aborted = true;
     }
     finishRepetition(s, &statistics);

@@ -33,6 +33,9 @@ Simulation Options:
         	spread a batch or stepping run over N worker threads (0: one per
         	processor); the results are those of one thread, and with noise
         	every unit of work draws from a stream of its own
+  --progress	show how far a batch or stepping run has got on standard error
+        	(shown anyway when standard error is a terminal and standard
+        	output is not, unless -q)
 
 Batch File Options:
 
