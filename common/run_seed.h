@@ -21,6 +21,8 @@ struct RunSeed {
 
   uint32_t value = 0;
   bool streamPerUnit = false;
+  // When not empty, the text instead: the seeds of merged shards.
+  std::string described;
 };
 
 }  // namespace velm

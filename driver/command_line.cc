@@ -28,6 +28,23 @@ void setMaxCycles(const std::string& argument, Options& options) {
   options.defaultMaxCycles = cycles;
 }
 
+// A shard is one piece of a batch or stepping run that velmmerge puts
+// together again from the shards' result files.
+void checkShard(const Options& options) {
+  bool batch = options.runMode == RunMode::Batch;
+  bool stepping = !options.steppingRecords.empty();
+  if (!batch && !stepping) throw Error("--shard needs a batch file (-b) or parameter stepping");
+  if (batch && options.input == "--") {
+    throw Error("Cannot use --shard with console batch input mode.");
+  }
+  if (options.noFiles) throw Error("Cannot use --shard with --nofiles: the merge reads its files");
+  // The repetitions after the -x cut start from the state the cut leaves,
+  // which no shard can know before the merge.
+  if (stepping && options.incorrectResultLimit > 0) {
+    throw Error("Cannot use -x with --shard in a parameter stepping run");
+  }
+}
+
 void checkInput(const Options& options) {
   if (options.runMode == RunMode::Single && options.input.empty()) {
     throw Error("No input word provided");
@@ -36,6 +53,7 @@ void checkInput(const Options& options) {
       !options.steppingRecords.empty()) {
     throw Error("Cannot use parameter stepping with console batch input mode.");
   }
+  if (options.shard) checkShard(options);
 }
 
 }  // namespace

@@ -187,6 +187,11 @@ size_t OptionParser::parseLongOption(size_t position, const Arguments& args) {
     setRandomSeed(args[position + 1]);
     return position + 2;
   }
+  if (name == "shard") {
+    requireArguments(1, position, args);
+    setShard(args[position + 1]);
+    return position + 2;
+  }
   if (name == "jobs") {
     requireArguments(1, position, args);
     setJobs(args[position + 1]);
@@ -297,6 +302,20 @@ void OptionParser::setRandomSeed(const std::string& value) {
                               "not '%s'", value.c_str()));
   }
   options_.randomSeed = seed;
+}
+
+void OptionParser::setShard(const std::string& value) {
+  size_t slash = value.find('/');
+  std::string index = value.substr(0, slash);
+  std::string count = slash == std::string::npos ? "" : value.substr(slash + 1);
+  int32_t k = isInteger(index) ? toInt32(index) : 0;
+  int32_t n = isInteger(count) ? toInt32(count) : 0;
+  if (k < 1 || n < 1 || k > n || n > kMaxShards) {
+    throw Error(formatMessage(
+        "the value for --shard must be K/N with 1 <= K <= N <= %d, not '%s'", kMaxShards,
+        value.c_str()));
+  }
+  options_.shard = Options::Shard{k, n};
 }
 
 void OptionParser::setJobs(const std::string& value) {

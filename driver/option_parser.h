@@ -47,6 +47,8 @@ class OptionParser {
   void setIncorrectResultLimit(const std::string& value);
   void setResultDirectory(const std::string& directory);
   void setBatchPart(const std::string& start, const std::string& count);
+  // --shard K/N.
+  void setShard(const std::string& value);
   // -j, --jobs: a number of workers from 0 (every processor) to kMaxJobs.
   void setJobs(const std::string& value);
   // --seed: a decimal integer from 0 to 2^32 - 1.

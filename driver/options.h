@@ -23,8 +23,9 @@ bool isRuleUtility(RunMode mode);
 
 inline constexpr const char* kDefaultLanguageName = "english-sem-1.1.7.1";
 
-// The most worker threads -j takes.
+// The most worker threads -j takes, and the most shards --shard takes.
 inline constexpr int32_t kMaxJobs = 1024;
+inline constexpr int32_t kMaxShards = 100000;
 
 // One parameter stepped over a range: the name as typed, and a signed step
 // that is never 0 and points from the start towards the end.
@@ -69,6 +70,12 @@ struct Options {
   // serial and draws all its noise from one stream; with it, every unit of
   // work draws from its own.
   std::optional<int32_t> jobs;
+  // --shard K/N: run the K-th of N shards of the batch or stepping run.
+  struct Shard {
+    int32_t index = 1;
+    int32_t count = 1;
+  };
+  std::optional<Shard> shard;
   bool saveActivations = false;
   bool continueAfterNaming = false;
   bool extraInformation = false;

@@ -11,6 +11,7 @@
 #include "driver/batch_input.h"
 #include "driver/batch_interpreter.h"
 #include "driver/progress.h"
+#include "driver/shard_record.h"
 #include "driver/stepping.h"
 #include "driver/unit_commit.h"
 #include "driver/work_plan.h"
@@ -31,12 +32,15 @@ enum class Outcome { Continue, Cut, Stop };
 class ParallelRun {
  public:
   ParallelRun(const BatchSession& session, StatisticsCollector& statistics, BatchInput* input,
-              int workers, uint32_t runSeed)
+              int workers, uint32_t runSeed, const ShardRun* shard)
       : s_(session),
+        shard_(shard),
         statistics_(statistics),
         settings_{session.options, runSeed, session.rtWriter != nullptr},
         planner_(session.options, session.model, session.state, session.activationWriter, input),
-        committer_(screenOf(session), session.rtWriter, statistics),
+        committer_(screenOf(session), session.rtWriter, statistics,
+                   shard ? CommitSettings{-1, true, false}
+                         : CommitSettings{session.options.incorrectResultLimit, true, true}),
         window_(4L * workers + 8),
         workers_(workers) {}
 
@@ -52,6 +56,7 @@ class ParallelRun {
     }
     pool_ = nullptr;
     committer_.close();
+    if (shard_ != nullptr && !stoppedByFile_) shard_->record->finish();
   }
 
  private:
@@ -83,7 +88,7 @@ class ParallelRun {
       if (item.kind == PlanItem::Unit) {
         pending.number = nextNumber_++;
         pending.unit = std::make_shared<const WorkUnit>(std::move(item.unit));
-        pool_->submit(pending.number, pending.unit);
+        if (owns(pending.number)) pool_->submit(pending.number, pending.unit);
       }
       pending_.push_back(std::move(pending));
       if (item.kind == PlanItem::Failure) planOver_ = true;
@@ -106,11 +111,15 @@ class ParallelRun {
   // One step of the plan, as the serial run takes it; false when the run
   // is over.
   bool carryOut(const Pending& item) {
+    if (shard_ != nullptr) {
+      shard_->record->writeStep(item.kind, item.number, item.label, item.automaticResetBefore,
+                                item.message);
+    }
     switch (item.kind) {
       case PlanItem::RepetitionStart:
         s_.state.automaticReset = item.automaticResetBefore;
         startRepetition(s_, &statistics_, item.label);
-        incorrect_ = 0;
+        committer_.startPass();
         return true;
       case PlanItem::RepetitionEnd:
         skipping_ = false;
@@ -125,6 +134,7 @@ class ParallelRun {
       pool_->dropBelow(item.number + 1);
       return true;
     }
+    if (!owns(item.number)) return true;
     return carryOutUnit(item);
   }
 
@@ -132,6 +142,9 @@ class ParallelRun {
     UnitOutput output = pool_->take(item.number);
     long cutLine = 0;
     Outcome outcome = commit(*item.unit, output, cutLine);
+    if (shard_ != nullptr) {
+      shard_->record->writeOutput(output, committer_.createdFiles(), shard_->directory);
+    }
     if (outcome == Outcome::Continue) return true;
     bool stepping = !s_.options.steppingRecords.empty();
     if (!stepping) return false;
@@ -153,43 +166,36 @@ class ParallelRun {
   // Writes what the serial run writes of the unit, testing -x and the stop
   // file where it tests them.
   Outcome commit(const WorkUnit& unit, const UnitOutput& output, long& cutLine) {
-    committer_.begin(output);
-    int limit = s_.options.incorrectResultLimit;
-    for (size_t k = 0; k < output.checkpoints.size(); ++k) {
-      const UnitCheckpoint& point = output.checkpoints[k];
-      committer_.writeTo(point);
-      incorrect_ += point.wrong;
-      if (limit > 0 && incorrect_ >= limit) {
-        cutLine = unit.stimulusLines.at(k);
-        return Outcome::Cut;
-      }
-      if (stopFileExists()) {
-        s_.state.aborted = true;
-        return Outcome::Stop;
-      }
-    }
-    committer_.writeAll();
+    UnitEnding ending = committer_.commit(output);
     if (s_.progress != nullptr) s_.progress->add(std::max<long>(1, unit.lines.size()));
-    incorrect_ += output.trailingWrong;
-    switch (output.end) {
-      case UnitOutput::Finished:
-        break;
-      case UnitOutput::Quit:
+    switch (ending.kind) {
+      case UnitEnding::Limit:
+        cutLine = unit.stimulusLines.at(ending.checkpoint);
+        return Outcome::Cut;
+      case UnitEnding::StopFile:
+        stoppedByFile_ = true;
         s_.state.aborted = true;
         return Outcome::Stop;
-      case UnitOutput::Failed:
-        throw Error(output.message);
-      case UnitOutput::Unrated:
-        throw UnratedStimulus(output.message);
+      case UnitEnding::Quit:
+        s_.state.aborted = true;
+        return Outcome::Stop;
+      case UnitEnding::None:
+        break;
     }
     if (unit.lines.empty() && stopFileExists()) {
+      stoppedByFile_ = true;
       s_.state.aborted = true;
       return Outcome::Stop;
     }
     return Outcome::Continue;
   }
 
+  bool owns(long number) const {
+    return shard_ == nullptr || number % shard_->count == shard_->index - 1;
+  }
+
   const BatchSession& s_;
+  const ShardRun* shard_;
   StatisticsCollector& statistics_;
   UnitSettings settings_;
   WorkPlanner planner_;
@@ -202,19 +208,19 @@ class ParallelRun {
   long nextNumber_ = 0;
   bool planOver_ = false;
   bool skipping_ = false;
-  int incorrect_ = 0;
+  bool stoppedByFile_ = false;
 };
 
 }  // namespace
 
 void runParallel(const BatchSession& session, StatisticsCollector& statistics, BatchInput* input,
-                 int workers, uint32_t runSeed) {
+                 int workers, uint32_t runSeed, const ShardRun* shard) {
   const Options& options = session.options;
   if (!options.steppingRecords.empty()) {
     if (session.rtWriter != nullptr) session.rtWriter->setSteppingHeader(options.steppingHeader);
     if (session.activationWriter != nullptr) session.activationWriter->setMultiRun();
   }
-  ParallelRun(session, statistics, input, workers, runSeed).run();
+  ParallelRun(session, statistics, input, workers, runSeed, shard).run();
 }
 
 int availableProcessors() {

@@ -18,6 +18,7 @@
 #include "driver/unit_run.h"
 #include "driver/parameters_file.h"
 #include "driver/program_end.h"
+#include "driver/shard_record.h"
 #include "driver/progress.h"
 #include "driver/run.h"
 #include "driver/simulation.h"
@@ -147,7 +148,7 @@ void deriveFileStem(Run& run) { run.fileStem = fileStem(run.options.input); }
 // Step 17: the output directory, then the parameters file, the RT writer,
 // the activation-level writer and the statistics file.
 void createOutputFiles(Run& run) {
-  RunSeed seed(run.state.randomSeed, run.options.jobs.has_value());
+  RunSeed seed(run.state.randomSeed, run.options.jobs || run.options.shard);
   run.files = createResultFiles(run.options, run.fileStem, *run.model, seed, *run.statistics);
 }
 
@@ -162,8 +163,34 @@ void printResultsHeading(Run& run) { velm::printResultsHeading(run.options); }
 // Step 20.
 void openBatchInput(Run& run) { run.batchInput = velm::openBatchInput(run.options); }
 
-// Step 21 with -j: a batch or stepping run spread over worker threads; a
-// single stimulus draws from the stream a one-line run's unit would.
+// The header of a shard's record: what identifies its job and what the
+// merged files' headers are made of.
+ShardHeader shardHeader(const Run& run) {
+  const Options& options = run.options;
+  ShardHeader header;
+  header.index = options.shard->index;
+  header.count = options.shard->count;
+  header.job = shardJob(run.arguments, options);
+  header.seed = run.state.randomSeed;
+  header.stem = run.fileStem;
+  header.rtExtension = options.rtExtension;
+  header.batchLabel = run.fileStem;
+  header.batch = options.runMode == RunMode::Batch;
+  header.stepping = !options.steppingRecords.empty();
+  header.extended = options.extraInformation;
+  header.activationFiles = options.saveActivations;
+  header.incorrectLimit = options.incorrectResultLimit;
+  header.steppingHeader = options.steppingHeader;
+  header.languageBlock = languageBlock(*run.model, "; ");
+  header.parametersText = parametersFileText(*run.model, RunSeed(run.state.randomSeed, true));
+  std::string statistics = run.statistics->path();
+  header.statisticsFile = statistics.substr(statistics.rfind('/') + 1);
+  return header;
+}
+
+// Step 21 with -j or --shard: a batch or stepping run spread over worker
+// threads; a single stimulus draws from the stream a one-line run's unit
+// would.
 void dispatchParallelRun(Run& run, const BatchSession& session) {
   const Options& options = run.options;
   uint32_t seed = run.state.randomSeed;
@@ -173,8 +200,16 @@ void dispatchParallelRun(Run& run, const BatchSession& session) {
                       run.files.activationWriter.get(), run.statistics.get());
     return;
   }
-  int workers = *options.jobs == 0 ? availableProcessors() : *options.jobs;
-  runParallel(session, *run.statistics, run.batchInput.get(), workers, seed);
+  int jobs = options.jobs.value_or(1);
+  int workers = jobs == 0 ? availableProcessors() : jobs;
+  if (!options.shard) {
+    runParallel(session, *run.statistics, run.batchInput.get(), workers, seed);
+    return;
+  }
+  ShardRecordWriter record(run.files.directory + "/" + kShardRecordName, shardHeader(run));
+  ShardRun shard{options.shard->index, options.shard->count, &record, run.files.directory};
+  runParallel(session, *run.statistics, run.batchInput.get(), workers, seed, &shard);
+  record.close();
 }
 
 // Step 21: stepping, else batch, else the single stimulus.
@@ -183,7 +218,7 @@ void dispatchRun(Run& run) {
   BatchSession session{run.options, run.state, *run.model, run.files.rtWriter.get(),
                        run.files.activationWriter.get(), *run.statistics};
   session.progress = progress.get();
-  if (run.options.jobs) {
+  if (run.options.jobs || run.options.shard) {
     dispatchParallelRun(run, session);
   } else if (!run.options.steppingRecords.empty()) {
     runStepping(session, *run.statistics, run.batchInput.get());

@@ -66,17 +66,24 @@ void runStepping(const BatchSession& s, StatisticsCollector& statistics, BatchIn
 void startRepetition(const BatchSession& s, StatisticsCollector* statistics,
                      const std::string& label) {
   const std::string& header = s.options.steppingHeader;
-  screenOf(s).print("* " + header + "\n* " + label + "\n");
-  if (s.rtWriter != nullptr) s.rtWriter->writeSteppingLabel(label);
+  writeRepetitionStart(screenOf(s), s.rtWriter, statistics, header, label,
+                       !s.state.automaticReset);
   if (s.activationWriter != nullptr) {
     s.activationWriter->addComment(header);
     s.activationWriter->addComment(label);
   }
-  if (statistics != nullptr) statistics->startStep(header + "\n" + label);
   s.model.reset();
-  if (!s.state.automaticReset) {
-    s.state.automaticReset = true;
-    if (s.rtWriter != nullptr) s.rtWriter->writeComment("Automatic VELM reset re-enabled");
+  s.state.automaticReset = true;
+}
+
+void writeRepetitionStart(Screen& screen, RTWriter* rtWriter, StatisticsCollector* statistics,
+                          const std::string& header, const std::string& label,
+                          bool reEnablesAutomaticReset) {
+  screen.print("* " + header + "\n* " + label + "\n");
+  if (rtWriter != nullptr) rtWriter->writeSteppingLabel(label);
+  if (statistics != nullptr) statistics->startStep(header + "\n" + label);
+  if (reEnablesAutomaticReset && rtWriter != nullptr) {
+    rtWriter->writeComment("Automatic VELM reset re-enabled");
   }
 }
 

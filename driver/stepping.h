@@ -13,6 +13,8 @@
 namespace velm {
 
 class BatchInput;
+class RTWriter;
+class Screen;
 class StatisticsCollector;
 struct SteppingRecord;
 
@@ -47,6 +49,14 @@ void startRepetition(const BatchSession& session, StatisticsCollector* statistic
 // The end of a repetition: the activation comments are dropped and, after a
 // batch repetition, the summary statistics are written.
 void finishRepetition(const BatchSession& session, StatisticsCollector* statistics);
+
+// What the start of a repetition writes: its stepping `header` and `label`
+// on `screen` and in the RT file, a fresh set of statistics, and, when the
+// repetition switches automatic reset back on, an RT comment saying so.
+// `rtWriter` and `statistics` may be null.
+void writeRepetitionStart(Screen& screen, RTWriter* rtWriter, StatisticsCollector* statistics,
+                          const std::string& header, const std::string& label,
+                          bool reEnablesAutomaticReset);
 
 // The WORD of a Single-mode stepping repetition: its activation file and its
 // run for the maximum cycles.

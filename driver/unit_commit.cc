@@ -2,7 +2,10 @@
 
 #include <string_view>
 
+#include "common/error.h"
 #include "common/screen.h"
+#include "driver/batch_input.h"
+#include "network/run_stimulus.h"
 #include "results/activation_writer.h"
 #include "results/number_format.h"
 #include "results/result_counter.h"
@@ -10,12 +13,35 @@
 
 namespace velm {
 
-UnitCommitter::UnitCommitter(Screen& screen, RTWriter* rtWriter, ResultCounter& statistics)
-    : screen_(screen), rtWriter_(rtWriter), statistics_(statistics) {}
+UnitCommitter::UnitCommitter(Screen& screen, RTWriter* rtWriter, ResultCounter& statistics,
+                             CommitSettings settings)
+    : screen_(screen), rtWriter_(rtWriter), statistics_(statistics), settings_(settings) {}
 
-void UnitCommitter::begin(const UnitOutput& output) {
+UnitEnding UnitCommitter::commit(const UnitOutput& output) {
   output_ = &output;
   written_ = UnitCheckpoint();
+  created_.clear();
+  int limit = settings_.incorrectLimit;
+  for (size_t k = 0; k < output.checkpoints.size(); ++k) {
+    const UnitCheckpoint& point = output.checkpoints[k];
+    writeTo(point);
+    incorrect_ += point.wrong;
+    if (limit > 0 && incorrect_ >= limit) return {UnitEnding::Limit, k};
+    if (settings_.checksStopFile && stopFileExists()) return {UnitEnding::StopFile, k};
+  }
+  writeAll();
+  incorrect_ += output.trailingWrong;
+  switch (output.end) {
+    case UnitOutput::Finished:
+      return {};
+    case UnitOutput::Quit:
+      return {UnitEnding::Quit, 0};
+    case UnitOutput::Failed:
+      throw Error(output.message);
+    case UnitOutput::Unrated:
+      throw UnratedStimulus(output.message);
+  }
+  return {};
 }
 
 void UnitCommitter::writeTo(const UnitCheckpoint& point) {
@@ -51,9 +77,12 @@ void UnitCommitter::writeFiles(size_t files, size_t lastFileSize) {
   for (size_t i = written_.files == 0 ? 0 : written_.files - 1; i < files; ++i) {
     const CapturedFile& captured = out.files[i];
     if (i + 1 > written_.files) {
-      if (!captured.continuesOpenFile) {
+      if (captured.continuesOpenFile) {
+        created_.emplace_back();
+      } else {
         file_.close();
         file_ = createActivationFile(captured.base, captured.extension, captured.numbered);
+        created_.push_back(file_.path());
         lastCycle_ = 0;
       }
       written_.files = i + 1;
@@ -103,7 +132,7 @@ void UnitCommitter::writeToFile(const CapturedFile& captured, std::string_view t
     noteLastCycle(text);
     return;
   }
-  if (!file_.isOpen()) return;
+  if (!file_.isOpen() || !settings_.appendsContinuations) return;
   std::string renumbered;
   renumbered.reserve(text.size() + text.size() / 8);
   while (!text.empty()) {

@@ -26,12 +26,6 @@ class RecordedResults : public ResultCounter {
   void addResult(int cycles, bool named, bool correct, bool isWord, bool isHeterophonic,
                  bool outputIsWord) override;
 
-  // The number of calls kept so far.
-  size_t size() const { return calls_.size(); }
-  // Makes calls [from, to) again on `counter`, in order.
-  void replay(ResultCounter& counter, size_t from, size_t to) const;
-
- private:
   struct Call {
     bool isCategory = false;
     std::string label;
@@ -39,6 +33,15 @@ class RecordedResults : public ResultCounter {
     bool named = false, correct = false, isWord = false, isHeterophonic = false,
          outputIsWord = false;
   };
+  // The number of calls kept so far.
+  size_t size() const { return calls_.size(); }
+  // Makes calls [from, to) again on `counter`, in order.
+  void replay(ResultCounter& counter, size_t from, size_t to) const;
+  // The calls, for a record of them; `keep` adds one read back.
+  const std::vector<Call>& calls() const { return calls_; }
+  void keep(const Call& call) { calls_.push_back(call); }
+
+ private:
   std::vector<Call> calls_;
 };
 

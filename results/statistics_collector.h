@@ -41,6 +41,7 @@ class StatisticsCollector : public ResultCounter {
   std::string openFile(const std::string& base, RunSeed randomSeed,
                        const std::string& languageBlock);
   bool isOpen() const { return file_.isOpen(); }
+  const std::string& path() const { return file_.path(); }
   // Closes the file; raises WriteError when the system reports a failure.
   void close() { file_.close(); }
 
