@@ -12,7 +12,7 @@ usage() {
   cat >&2 <<EOF
 usage: $program [--velm PATH] [--velmmerge PATH] [--work DIR] [--jobs M]
            [$engine_option $engine_value]... --shards N --out OUTDIR -- VELM_ARGUMENTS...
-Runs 'velm --shard K/N --rdir WORK/shard-K VELM_ARGUMENTS...' for K = 1..N,
+Runs 'velm --shard K/N VELM_ARGUMENTS...' for K = 1..N into WORK/shard-K,
 each with its log in WORK/shard-K.log, then 'velmmerge OUTDIR WORK/shard-1 ...'.
 WORK is OUTDIR.shards unless --work names it; it must not exist or be empty,
 and it is kept afterwards. --jobs runs at most M shards at once.
