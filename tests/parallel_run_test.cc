@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_directory.h"
 
@@ -24,6 +23,8 @@ namespace fs = std::filesystem;
 using testing::ProgramOutcome;
 using testing::ProgramSettings;
 using testing::runProgram;
+using testing::directoryFiles;
+using testing::readFile;
 using testing::TempDirectory;
 using Arguments = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
@@ -86,12 +87,6 @@ const char* const kWrongResults =
     "!autoreset off\n"
     "cat\n";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The text with its seed lines and output directory line blanked: they
 // name the run's seed and noise mode, and the directory.
@@ -121,11 +116,7 @@ class ParallelRunTest : public ::testing::Test {
     settings.home = cwd_.path();
     RunResult result;
     result.outcome = runProgram(VELM_BINARY, arguments, settings);
-    if (fs::exists(cwd_.file(directory))) {
-      for (const fs::directory_entry& entry : fs::directory_iterator(cwd_.file(directory))) {
-        result.files[entry.path().filename().string()] = readFile(entry.path());
-      }
-    }
+    result.files = directoryFiles(cwd_.file(directory));
     return result;
   }
 

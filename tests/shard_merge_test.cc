@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_directory.h"
 
@@ -21,6 +20,8 @@ namespace fs = std::filesystem;
 using testing::ProgramOutcome;
 using testing::ProgramSettings;
 using testing::runProgram;
+using testing::directoryFiles;
+using testing::readFile;
 using testing::TempDirectory;
 using Arguments = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
@@ -43,12 +44,6 @@ const char* const kBatch =
     "!semtarget see\n"
     "east\n";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ShardMergeTest : public ::testing::Test {
  protected:
@@ -83,13 +78,7 @@ class ShardMergeTest : public ::testing::Test {
     return directories;
   }
 
-  Files filesOf(const std::string& directory) {
-    Files files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(cwd_.file(directory))) {
-      files[entry.path().filename().string()] = readFile(entry.path());
-    }
-    return files;
-  }
+  Files filesOf(const std::string& directory) { return directoryFiles(cwd_.file(directory)); }
 
   ProgramSettings settings() {
     ProgramSettings settings;
