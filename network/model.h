@@ -66,6 +66,9 @@ class Model {
   // value is then unchanged. Takes effect from the next cycle.
   void setParameter(std::string_view name, float value);
   void setParameterValue(int number, float value);
+  // Every parameter value as `values` holds it, unchecked: the values of
+  // another Model of the same language.
+  void setParameters(const Parameters& values) { parameters_ = values; }
   // Raises "%s: no such parameter" for an unknown name.
   float parameterValue(std::string_view name) const;
   float parameterValue(int number) const { return parameters_[number]; }
