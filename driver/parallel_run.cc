@@ -134,7 +134,12 @@ class ParallelRun {
       pool_->dropBelow(item.number + 1);
       return true;
     }
-    if (!owns(item.number)) return true;
+    if (!owns(item.number)) {
+      // Another shard's: done as far as this shard's progress goes, since
+      // the shards' units are spread evenly over the run.
+      if (s_.progress != nullptr) s_.progress->add(std::max<long>(1, item.unit->lines.size()));
+      return true;
+    }
     return carryOutUnit(item);
   }
 
