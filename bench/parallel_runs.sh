@@ -57,5 +57,10 @@ measure() {
   done
 }
 
+# The serial run without -j, for the cost of the parallel machinery at -j 1.
+/usr/bin/time -f "%e %M" -o time.txt "$velm" -q --seed 1 --rdir serial -b vocabulary.txt >/dev/null
+read -r seconds kilobytes < <(tail -n 1 time.txt)
+printf '%-10s %-6s %8.2f s  %22d KB\n' vocabulary serial "$seconds" "$kilobytes" >&2
+
 measure vocabulary -b vocabulary.txt
 measure grid -S2 ActivationRate 0.1 0.3 0.05 -S2 GPCOnset 6 10 1 -b words200.txt
