@@ -63,15 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"low-frequency exception word", {"pint"}, "pint pYnt 99 NAMED CORRECT\n"},
         ReadingCase{"nonword", {"floob"}, "floob flub 143 NAMED CORRECT\n"},
         ReadingCase{"pseudohomophone", {"brane"}, "brane bren 153 NAMED CORRECT\n"},
-        ReadingCase{"word without semantic target", {"broth"}, "broth brcT 77 NAMED CORRECT\n"},
+        ReadingCase{"word without semantic target", {"broth"}, "broth braT 76 NAMED CORRECT\n"},
         ReadingCase{"related semantic target",
                     {"-T", "soup", "broth"},
                     "Semantics external excitation target set to soup-sup\n"
-                    "broth brcT 68 NAMED CORRECT\n"},
+                    "broth braT 67 NAMED CORRECT\n"},
         ReadingCase{"unrelated semantic target",
                     {"-T", "smears", "broth"},
                     "Semantics external excitation target set to smears-smIrz\n"
-                    "broth brcT 80 NAMED CORRECT\n"}));
+                    "broth braT 78 NAMED CORRECT\n"}));
 
 // The activation of `unit` on the "SEM" lines of the last cycle of an
 // activation file ("CycleN SEM activation unit"), or -1 when it is absent.

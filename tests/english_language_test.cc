@@ -1,7 +1,8 @@
 // The default English language as the real loaders read it: alphabets,
 // defaults, both lexicons and the semantic network, and the rules its
 // builder promises (limits, phoneme set, homograph lines, no proper names,
-// at most ten links per unit).
+// at most ten links per unit, one accent, suffixes voiced like the sound
+// before them, citation forms).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -105,7 +106,7 @@ TEST_F(EnglishLanguageTest, EveryParameterHasAValidDefault) {
 TEST_F(EnglishLanguageTest, LexiconCountsAndNothingSkipped) {
   EXPECT_EQ(skipped_, 0u);  // no word over 8 letters or 7 phonemes
   EXPECT_EQ(orthographic_->count(), 6847);
-  EXPECT_EQ(phonological_->count(), 6153);
+  EXPECT_EQ(phonological_->count(), 6113);
   EXPECT_EQ(language_->semanticUnitCount(), 6353);
   EXPECT_EQ(language_->semanticLinkCount(), 22596u);
 }
@@ -128,6 +129,92 @@ TEST_F(EnglishLanguageTest, PronunciationsUseTheLanguagesPhonemesWithOneVowel) {
     EXPECT_LE(line.spelling.size(), 8u);
     EXPECT_LE(line.pronunciation.size(), 7u);
   }
+}
+
+// The pronunciations of the vocabulary as `spelling -> pronunciations`.
+std::map<std::string, std::vector<std::string>> pronunciationsBySpelling() {
+  std::map<std::string, std::vector<std::string>> result;
+  for (const VocabularyLine& line : readVocabulary()) result[line.spelling].push_back(line.pronunciation);
+  return result;
+}
+
+struct PronunciationCase {
+  const char* spelling;
+  const char* pronunciation;
+};
+
+// Each rule of the builder with words it decides: suffix voicing (the
+// dictionary voices popes, tramps, yelped wrongly), one sequence for each
+// vowel before r, citation forms of function words, the cot-caught merger
+// (but /ɔ/ before r).
+TEST(EnglishPronunciations, FollowTheBuildersRules) {
+  const std::vector<PronunciationCase> cases = {
+      {"popes", "pops"}, {"tramps", "tr@mps"}, {"yelped", "yElpt"}, {"cads", "k@dz"},
+      {"coos", "kuz"},   {"cats", "k@ts"},     {"dogs", "dagz"},    {"hoped", "hopt"},
+      {"hear", "hIr"},   {"here", "hIr"},      {"ear", "Ir"},       {"clear", "klIr"},
+      {"poor", "pUr"},   {"tour", "tUr"},      {"a", "e"},          {"the", "Di"},
+      {"and", "@nd"},    {"dog", "dag"},       {"fog", "fag"},      {"caught", "kat"},
+      {"cot", "kat"},    {"saw", "sa"},        {"war", "wcr"},      {"more", "mcr"},
+  };
+  std::map<std::string, std::vector<std::string>> vocabulary = pronunciationsBySpelling();
+  for (const PronunciationCase& c : cases) {
+    ASSERT_EQ(vocabulary.count(c.spelling), 1u) << c.spelling;
+    EXPECT_EQ(vocabulary[c.spelling], std::vector<std::string>{c.pronunciation}) << c.spelling;
+  }
+}
+
+// The bases a spelling may be an inflection of: -s, -es, -ies; -d, -ed,
+// -ied, a doubled consonant before -ed. The second of each pair is the
+// suffix: 's' or 'd'.
+std::vector<std::pair<std::string, char>> inflectionBases(const std::string& word) {
+  std::vector<std::pair<std::string, char>> bases;
+  auto endsWith = [&](const std::string& end) {
+    return word.size() > end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
+  };
+  auto cut = [&](size_t n, const std::string& add = "") { return word.substr(0, word.size() - n) + add; };
+  if (endsWith("s") && !endsWith("ss")) {
+    bases.push_back({cut(1), 's'});
+    if (endsWith("es")) bases.push_back({cut(2), 's'});
+    if (endsWith("ies")) bases.push_back({cut(3, "y"), 's'});
+  }
+  if (endsWith("ed")) {
+    bases.push_back({cut(1), 'd'});
+    bases.push_back({cut(2), 'd'});
+    if (endsWith("ied")) bases.push_back({cut(3, "y"), 'd'});
+    if (word.size() > 4 && word[word.size() - 3] == word[word.size() - 4]) bases.push_back({cut(3), 'd'});
+  }
+  return bases;
+}
+
+// Over every line: an inflected form (another line's spelling with an
+// ending, and its pronunciation with one phoneme more) voices its suffix
+// like the sound before it; no other sequence for a vowel before r; no
+// reduced vowel; /ɔ/ only before r.
+TEST(EnglishPronunciations, EveryLineKeepsTheRules) {
+  const std::string voiceless = "ptkfTsSC";
+  std::map<std::string, std::vector<std::string>> vocabulary = pronunciationsBySpelling();
+  int inflected = 0;
+  for (const auto& [spelling, pronunciations] : vocabulary) {
+    for (const std::string& p : pronunciations) {
+      for (const char* sequence : {"ir", "ur", "Rr", "x"})
+        EXPECT_EQ(p.find(sequence), std::string::npos) << spelling << " " << p;
+      for (size_t c = p.find('c'); c != std::string::npos; c = p.find('c', c + 1))
+        EXPECT_TRUE(c + 1 < p.size() && p[c + 1] == 'r') << spelling << " " << p;
+      for (const auto& [base, suffix] : inflectionBases(spelling)) {
+        auto found = vocabulary.find(base);
+        if (found == vocabulary.end()) continue;
+        for (const std::string& stem : found->second) {
+          if (p.size() != stem.size() + 1 || p.compare(0, stem.size(), stem) != 0) continue;
+          std::string pair = suffix == 's' ? "sz" : "td";
+          if (pair.find(p.back()) == std::string::npos) continue;
+          ++inflected;
+          bool afterVoiceless = voiceless.find(stem.back()) != std::string::npos;
+          EXPECT_EQ(p.back(), pair[afterVoiceless ? 0 : 1]) << spelling << " " << p << " after " << base;
+        }
+      }
+    }
+  }
+  EXPECT_GT(inflected, 1500);
 }
 
 TEST_F(EnglishLanguageTest, HomographLinesSplitTheWordsFrequencyEvenly) {

@@ -29,7 +29,7 @@ function main() {
   checkFontIsDistinct();
   const wordnet = loadWordNet();
   const ratings = options.ratings ? loadRatings(options.ratings) : new Map();
-  const { lines, excluded } = chooseVocabulary(loadPronunciations(), loadFrequencies(), wordnet);
+  const { lines, excluded, voiced } = chooseVocabulary(loadPronunciations(), loadFrequencies(), wordnet);
   const units = lines
     .filter((l) => l.lemma)
     .map((l) => ({ ...l, name: `${l.spelling}-${l.pronunciation}` }));
@@ -44,7 +44,7 @@ function main() {
   write('default.parameters', files.defaultParametersText());
   write('vocabulary', files.vocabularyText(lines, ratings));
   write('semantics', files.semanticsText(units, links, RELATIONS));
-  write('README.md', readmeText(counts, excluded, ratings.size));
+  write('README.md', readmeText(counts, excluded, voiced, ratings.size));
   console.log(`wrote ${options.out}: ${JSON.stringify(counts)}`);
 }
 

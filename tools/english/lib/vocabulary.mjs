@@ -1,7 +1,8 @@
 // Chooses the vocabulary: the monosyllabic words of the CMU dictionary that
 // the subtitle counts attest, within the model's limits, without proper
 // names, abbreviations, letter names or contraction fragments.
-import { transcribe, vowelCount } from './phonemes.mjs';
+import { vowelCount } from './phonemes.mjs';
+import { CITATION_FORMS, SCHWA, pronounce, withSuffixVoicing } from './pronunciations.mjs';
 
 export const MAX_LETTERS = 8;
 export const MAX_PHONEMES = 7;
@@ -72,15 +73,26 @@ function exclusionReason(word, frequency, wordnet) {
   return null;
 }
 
-// The pronunciations a kept word gets a line for.
-function pronunciationsOf(word, arpabets) {
-  const all = arpabets.map(transcribe);
-  const listed = HETEROPHONIC_HOMOGRAPHS[word];
-  if (!listed) return [all[0]];
-  for (const p of listed) {
-    if (!all.includes(p)) throw new Error(`homograph ${word}: ${p} is not among its pronunciations ${all}`);
+// The pronunciations the dictionary gives a word a line for: its first, a
+// homograph's listed ones, or a function word's citation form.
+function dictionaryPronunciations(word, pronunciations) {
+  const all = pronunciations.get(word).map(pronounce);
+  const listed = HETEROPHONIC_HOMOGRAPHS[word] || (CITATION_FORMS[word] && [CITATION_FORMS[word]]);
+  for (const p of listed || []) {
+    if (!all.includes(p)) throw new Error(`${word}: ${p} is not among its pronunciations ${all}`);
   }
-  return listed;
+  return listed || [all[0]];
+}
+
+// The pronunciations a kept word gets a line for, each with its suffix
+// voiced like the sound before it when the word is an inflection of a base
+// that the dictionary pronounces; `voiced` tells whether that changed one.
+function pronunciationsOf(word, pronunciations) {
+  const chosen = dictionaryPronunciations(word, pronunciations);
+  if (chosen.some((p) => p.includes(SCHWA))) throw new Error(`${word}: ${chosen} is a reduced form; list its citation form`);
+  const basePronunciations = (base) => (pronunciations.has(base) ? dictionaryPronunciations(base, pronunciations) : []);
+  const spoken = chosen.map((p) => withSuffixVoicing(word, p, basePronunciations));
+  return { spoken, voiced: spoken.some((p, i) => p !== chosen[i]) };
 }
 
 // Frequency per million in hundredths, split over n lines so that the
@@ -91,28 +103,32 @@ export function splitHundredths(count, n) {
   return Array.from({ length: n }, (_, i) => base + (i < whole % n ? 1 : 0));
 }
 
-// Returns { lines, excluded }: lines sorted by spelling, one per spelling
-// and pronunciation: { spelling, pronunciation, hundredths, lemma } where
-// lemma is the WordNet lemma that gives the word its meaning, or null.
+// Returns { lines, excluded, voiced }: lines sorted by spelling, one per
+// spelling and pronunciation: { spelling, pronunciation, hundredths, lemma }
+// where lemma is the WordNet lemma that gives the word its meaning, or null;
+// excluded maps each word left out to the reason; voiced lists the words
+// whose suffix voicing differs from the dictionary's.
 export function chooseVocabulary(pronunciations, frequencies, wordnet) {
   const lines = [];
   const excluded = new Map();
+  const voiced = [];
   const words = [...frequencies.keys()].filter((w) => /^[a-z]+$/.test(w) && pronunciations.has(w)).sort();
   for (const word of words) {
-    const primary = transcribe(pronunciations.get(word)[0]);
+    const primary = pronounce(pronunciations.get(word)[0]);
     if (vowelCount(primary) !== 1) continue;
     const reason = primary.length > MAX_PHONEMES ? 'too long' : exclusionReason(word, frequencies.get(word), wordnet);
     if (reason) {
       excluded.set(word, reason);
       continue;
     }
-    const spoken = pronunciationsOf(word, pronunciations.get(word));
+    const { spoken, voiced: corrected } = pronunciationsOf(word, pronunciations);
+    if (corrected) voiced.push(word);
     for (const p of spoken) {
-      if (vowelCount(p) !== 1 || p.length > MAX_PHONEMES) throw new Error(`homograph ${word}: ${p} breaks the limits`);
+      if (vowelCount(p) !== 1 || p.length > MAX_PHONEMES) throw new Error(`${word}: ${p} breaks the limits`);
     }
     const parts = splitHundredths(frequencies.get(word).count, spoken.length);
     const lemma = wordnet.lemmaOf(word);
     spoken.forEach((pronunciation, i) => lines.push({ spelling: word, pronunciation, hundredths: parts[i], lemma }));
   }
-  return { lines, excluded };
+  return { lines, excluded, voiced };
 }
