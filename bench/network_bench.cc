@@ -1,23 +1,22 @@
-// One processing cycle at a realistic size: 8,000 orthographic and 7,000
-// phonological entries on 8 letter and 8 phoneme positions, 5,000 semantic
-// units with 20,000 lateral links. The language is generated into a
-// temporary directory. The optimised cycle is timed beside the term-by-term
-// transcription of its equations on an identical network.
+// One processing cycle of the shipped English network, as a batch runs it:
+// 500 vocabulary words (every few entries of the orthographic lexicon), each
+// run until it is named or reaches 250 cycles, with a reset after each. The
+// change of word is left out of the timing (manual time). The optimised cycle is timed
+// beside the term-by-term transcription of its equations on an identical
+// network, and again with noise on every layer.
+//
+// For instructions per cycle run BM_Cycle under callgrind with a fixed
+// iteration count, e.g.
+//   valgrind --tool=callgrind --toggle-collect='velm::Model::runCycle()'
+//     build-bench/bench/network_bench --benchmark_filter='BM_Cycle$'
+//     --benchmark_min_time=20000x
+// and divide the instructions by the iterations.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <bit>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <random>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "language/language.h"
@@ -27,159 +26,68 @@
 namespace velm {
 namespace {
 
-constexpr int kOrthographicEntries = 8000;
-constexpr int kPhonologicalEntries = 7000;
-constexpr int kSemanticUnits = 5000;
-constexpr int kLinks = 20000;
-constexpr int kPositions = 8;
-constexpr int kFeatures = 14;
-const std::string kLetters = "abcdefghijklmnopqrstuvwxyz";
-const std::string kPhonemes = "abdefghijklmnoprstuvwzABCDEFGHIJKLMNOPQR";
+constexpr int kWords = 500;
+constexpr int kCycleLimit = 250;
+const char* const kNoiseParameters[] = {"LetterNoise",  "OrthlexNoise", "PhonlexNoise",
+                                        "PhonemeNoise", "GPCNoise",     "SemanticsNoise"};
 
-std::string randomText(std::mt19937& rng, const std::string& alphabet, int minLength,
-                       int maxLength) {
-  std::uniform_int_distribution<int> length(minLength, maxLength);
-  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
-  std::string text(length(rng), ' ');
-  for (char& c : text) c = alphabet[pick(rng)];
-  return text;
+Language& english() {
+  static Language language(std::string(SOURCE_DIR) + "/Languages/english-sem-1.1.7.1");
+  return language;
 }
 
-// Distinct random texts; sorting them by length first is not needed.
-std::vector<std::string> distinctTexts(std::mt19937& rng, int count, const std::string& alphabet,
-                                       int minLength, int maxLength) {
-  std::set<std::string> seen;
-  std::vector<std::string> texts;
-  while (static_cast<int>(texts.size()) < count) {
-    std::string text = randomText(rng, alphabet, minLength, maxLength);
-    if (seen.insert(text).second) texts.push_back(text);
-  }
-  return texts;
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream(path) << text;
-}
-
-// Writes the generated language into `directory`.
-void generateLanguage(const std::string& directory) {
-  std::mt19937 rng(12345);
-  writeFile(directory + "/properties",
-            "name=Bench\ndefaultnumorthanalysisunits=8\ndefaultnumphonemeunits=8\n");
-  std::ifstream defaults(std::string(TEST_DATA_DIR) + "/tiny/default.parameters");
-  writeFile(directory + "/default.parameters",
-            std::string(std::istreambuf_iterator<char>(defaults), {}));
-
-  std::string letters;
-  std::set<std::string> vectors;
-  for (char c : kLetters) {
-    std::string features;
-    do {
-      features.clear();
-      for (int k = 0; k < kFeatures; ++k) features += rng() % 2 ? " 1" : " 0";
-    } while (!vectors.insert(features).second);
-    letters += std::string(1, c) + (std::string("aeiou").find(c) != std::string::npos ? " V" : " C") +
-               " L" + features + "\n";
-  }
-  writeFile(directory + "/letters", letters);
-  std::string phonemes;
-  for (char c : kPhonemes) phonemes += std::string(1, c) + (c < 'f' ? " V\n" : " C\n");
-  writeFile(directory + "/phonemes", phonemes);
-
-  std::string rules;
-  for (size_t i = 0; i < kLetters.size(); ++i)
-    rules += std::string("A single ") + kLetters[i] + " " + kPhonemes[i % kPhonemes.size()] +
-             " - 1.0\n";
-  writeFile(directory + "/gpcrules", rules);
-
-  std::vector<std::string> spellings =
-      distinctTexts(rng, kOrthographicEntries, kLetters, 3, kPositions);
-  std::vector<std::string> pronunciations =
-      distinctTexts(rng, kPhonologicalEntries, kPhonemes, 2, kPositions - 1);
-  std::uniform_int_distribution<int> frequency(1, 10000);
-  std::uniform_int_distribution<int> imageability(100, 700);
-  std::string vocabulary;
-  std::vector<std::string> unitNames;
-  for (int i = 0; i < kOrthographicEntries; ++i) {
-    // The last 1,000 spellings are homophones of the first 1,000.
-    const std::string& pronunciation = pronunciations[i % kPhonologicalEntries];
-    const bool semantic = i < kSemanticUnits;
-    vocabulary += spellings[i] + " " + pronunciation + (semantic ? " OSP " : " OP ") +
-                  std::to_string(frequency(rng)) + " " + std::to_string(frequency(rng));
-    if (semantic) {
-      vocabulary += " " + std::to_string(imageability(rng));
-      unitNames.push_back(spellings[i] + "-" + pronunciation);
-    }
-    vocabulary += "\n";
-  }
-  writeFile(directory + "/vocabulary", vocabulary);
-
-  std::set<std::pair<int, int>> linked;
-  std::uniform_int_distribution<int> unit(0, kSemanticUnits - 1);
-  std::uniform_real_distribution<float> strength(-1.0f, 1.0f);
-  std::string semantics;
-  while (static_cast<int>(linked.size()) < kLinks) {
-    int from = unit(rng);
-    int to = unit(rng);
-    if (from == to || !linked.insert({from, to}).second) continue;
-    char value[32];
-    std::snprintf(value, sizeof value, "%.3f", strength(rng));
-    semantics += unitNames[from] + " " + unitNames[to] + " " + value + "\n";
-  }
-  writeFile(directory + "/semantics", semantics);
-}
-
-// The generated language and a Model on it, mid-way through a word.
-class Network {
+// A Model of the English language walking through the benchmark's words.
+class WordBatch {
  public:
-  explicit Network(const std::string& directory)
-      : language_(directory), model_(language_, false, 0, 0) {
-    model_.setParameter("GPCOnset", 5);
-    model_.setStimulus(model_.orthographicLexicon().spelling(0));
-    for (int i = 0; i < 30; ++i) model_.runCycle();
+  explicit WordBatch(float noise = 0.0f) : model_(english(), false, 0, 0) {
+    if (noise != 0.0f) {
+      for (const char* name : kNoiseParameters) model_.setParameter(name, noise);
+      model_.seedNoise(1);
+    }
+    const int count = model_.orthographicLexicon().count();
+    for (int i = 0; i < kWords; ++i)
+      words_.push_back(model_.orthographicLexicon().spelling(i * count / kWords));
+    model_.setStimulus(words_[0]);
   }
   Model& model() { return model_; }
+  // True when the current word is done: named or at the cycle limit.
+  bool wordDone() const { return model_.isNamed() || model_.cycleCount() >= kCycleLimit; }
+  void nextWord() {
+    next_ = (next_ + 1) % kWords;
+    model_.reset();
+    model_.setStimulus(words_[next_]);
+  }
 
  private:
-  Language language_;
   Model model_;
+  std::vector<std::string> words_;
+  int next_ = 0;
 };
 
-// The generated language, made once per process and removed at exit.
-struct GeneratedLanguage {
-  GeneratedLanguage() {
-    char pattern[] = "/tmp/velm-bench-XXXXXX";
-    path = mkdtemp(pattern);
-    generateLanguage(path);
+// Runs `cycle` once per iteration and times only that cycle (manual time),
+// changing words between iterations.
+template <typename Cycle>
+void runBatch(benchmark::State& state, WordBatch& batch, Cycle cycle) {
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    cycle(batch.model());
+    auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    if (batch.wordDone()) batch.nextWord();
   }
-  ~GeneratedLanguage() { std::filesystem::remove_all(path); }
-  std::string path;
-};
-
-const std::string& languageDirectory() {
-  static const GeneratedLanguage language;
-  return language.path;
-}
-
-void setCounters(benchmark::State& state) {
-  state.counters["per_orth_entry"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kOrthographicEntries,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Cycle(benchmark::State& state) {
-  Network network(languageDirectory());
-  for (auto _ : state) network.model().runCycle();
-  setCounters(state);
+  WordBatch batch;
+  runBatch(state, batch, [](Model& m) { m.runCycle(); });
 }
-BENCHMARK(BM_Cycle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ReferenceCycle(benchmark::State& state) {
-  Network network(languageDirectory());
-  for (auto _ : state) runReferenceCycle(network.model());
-  setCounters(state);
+  WordBatch batch;
+  runBatch(state, batch, [](Model& m) { runReferenceCycle(m); });
 }
-BENCHMARK(BM_ReferenceCycle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceCycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Every activation of the network, as bits.
 std::vector<uint32_t> activationBits(const Model& m) {
@@ -197,11 +105,11 @@ std::vector<uint32_t> activationBits(const Model& m) {
   return bits;
 }
 
-// Both cycles alternately on two identical networks, so that the ratio is
+// Both cycles alternately on two identical batches, so that the ratio is
 // taken under the same conditions.
 void BM_ReferenceOverOptimised(benchmark::State& state) {
-  Network optimised(languageDirectory());
-  Network reference(languageDirectory());
+  WordBatch optimised;
+  WordBatch reference;
   std::chrono::duration<double> optimisedTime{0};
   std::chrono::duration<double> referenceTime{0};
   for (auto _ : state) {
@@ -212,26 +120,30 @@ void BM_ReferenceOverOptimised(benchmark::State& state) {
     auto end = std::chrono::steady_clock::now();
     optimisedTime += middle - start;
     referenceTime += end - middle;
+    if (optimised.wordDone() != reference.wordDone()) {
+      state.SkipWithError("the optimised cycle and the transcription differ");
+      break;
+    }
+    if (optimised.wordDone()) {
+      if (activationBits(optimised.model()) != activationBits(reference.model()))
+        state.SkipWithError("the optimised cycle and the transcription differ");
+      optimised.nextWord();
+      reference.nextWord();
+    }
   }
-  if (activationBits(optimised.model()) != activationBits(reference.model()))
-    state.SkipWithError("the optimised cycle and the transcription differ");
   state.counters["ratio"] = referenceTime.count() / optimisedTime.count();
   state.counters["optimised_us"] = optimisedTime.count() * 1e6 / state.iterations();
   state.counters["reference_us"] = referenceTime.count() * 1e6 / state.iterations();
 }
 BENCHMARK(BM_ReferenceOverOptimised)->Unit(benchmark::kMicrosecond);
 
-// The same cycle with every noise parameter on: one gaussianNoise sample per
-// unit and entry.
+// The same cycles with noise of 0.02 on every layer and the GPC route, from
+// seed 1: one gaussianNoise sample per unit and entry.
 void BM_CycleWithNoise(benchmark::State& state) {
-  Network network(languageDirectory());
-  for (const char* name :
-       {"LetterNoise", "OrthlexNoise", "PhonlexNoise", "PhonemeNoise", "SemanticsNoise", "GPCNoise"})
-    network.model().setParameter(name, 0.01f);
-  for (auto _ : state) network.model().runCycle();
-  setCounters(state);
+  WordBatch batch(0.02f);
+  runBatch(state, batch, [](Model& m) { m.runCycle(); });
 }
-BENCHMARK(BM_CycleWithNoise)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CycleWithNoise)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velm
