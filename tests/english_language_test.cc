@@ -105,10 +105,10 @@ TEST_F(EnglishLanguageTest, EveryParameterHasAValidDefault) {
 
 TEST_F(EnglishLanguageTest, LexiconCountsAndNothingSkipped) {
   EXPECT_EQ(skipped_, 0u);  // no word over 8 letters or 7 phonemes
-  EXPECT_EQ(orthographic_->count(), 6847);
-  EXPECT_EQ(phonological_->count(), 6113);
+  EXPECT_EQ(orthographic_->count(), 6732);
+  EXPECT_EQ(phonological_->count(), 6050);
   EXPECT_EQ(language_->semanticUnitCount(), 6353);
-  EXPECT_EQ(language_->semanticLinkCount(), 22596u);
+  EXPECT_EQ(language_->semanticLinkCount(), 22586u);
 }
 
 TEST_F(EnglishLanguageTest, SeparateHomophonesGiveOnePhonologicalEntryPerLine) {
@@ -215,6 +215,39 @@ TEST(EnglishPronunciations, EveryLineKeepsTheRules) {
     }
   }
   EXPECT_GT(inflected, 1500);
+}
+
+struct FrequencyCase {
+  const char* spelling;
+  double subtitlesPerMillion;  // the word's subtitle count per million
+  bool countedWithAName;
+};
+
+// A word whose subtitle count is mostly that of a first name (the
+// subtitles capitalise it, the name lists hold it) keeps a quarter of it;
+// other words, names of the lists among them, keep the whole count; rare
+// entries without a meaning are gone, and no entry without one is rarer
+// than 0.1 per million.
+TEST(EnglishFrequencies, FirstNamesKeepAQuarterAndRareNonWordsAreGone) {
+  const std::vector<FrequencyCase> cases = {
+      {"jack", 251.59, true},   {"frank", 159.39, true}, {"tom", 109.57, true},
+      {"ray", 97.37, true},     {"bob", 91.49, true},    {"nick", 60.04, true},
+      {"matt", 31.45, true},    {"will", 2123.65, false}, {"hope", 320.63, false},
+      {"hi", 558.12, false},    {"cat", 66.33, false},
+  };
+  std::map<std::string, double> frequency;
+  std::vector<VocabularyLine> lines = readVocabulary();
+  for (const VocabularyLine& line : lines) frequency[line.spelling] += line.frequency;
+  for (const FrequencyCase& c : cases) {
+    ASSERT_EQ(frequency.count(c.spelling), 1u) << c.spelling;
+    double expected = c.subtitlesPerMillion * (c.countedWithAName ? 0.25 : 1.0);
+    EXPECT_NEAR(frequency[c.spelling], expected, 0.01) << c.spelling;
+  }
+  for (const char* rare : {"baile", "beal", "bere", "bove", "dase", "haen", "seis"})
+    EXPECT_EQ(frequency.count(rare), 0u) << rare;
+  for (const VocabularyLine& line : lines) {
+    if (line.flags == "OP") EXPECT_GE(line.frequency, 0.1) << line.spelling;
+  }
 }
 
 TEST_F(EnglishLanguageTest, HomographLinesSplitTheWordsFrequencyEvenly) {

@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { loadFrequencies, loadPronunciations, loadRatings, loadWordNet } from './lib/sources.mjs';
+import { loadFirstNames, loadFrequencies, loadPronunciations, loadRatings, loadWordNet } from './lib/sources.mjs';
 import { chooseVocabulary } from './lib/vocabulary.mjs';
 import { deriveLinks, RELATIONS } from './lib/semantics.mjs';
 import { checkFontIsDistinct } from './lib/letters.mjs';
@@ -29,7 +29,8 @@ function main() {
   checkFontIsDistinct();
   const wordnet = loadWordNet();
   const ratings = options.ratings ? loadRatings(options.ratings) : new Map();
-  const { lines, excluded, voiced } = chooseVocabulary(loadPronunciations(), loadFrequencies(), wordnet);
+  const { lines, excluded, voiced, named } = chooseVocabulary(
+    loadPronunciations(), loadFrequencies(), wordnet, loadFirstNames());
   const units = lines
     .filter((l) => l.lemma)
     .map((l) => ({ ...l, name: `${l.spelling}-${l.pronunciation}` }));
@@ -44,7 +45,7 @@ function main() {
   write('default.parameters', files.defaultParametersText());
   write('vocabulary', files.vocabularyText(lines, ratings));
   write('semantics', files.semanticsText(units, links, RELATIONS));
-  write('README.md', readmeText(counts, excluded, voiced, ratings.size));
+  write('README.md', readmeText(counts, excluded, { voiced, named }, ratings.size));
   console.log(`wrote ${options.out}: ${JSON.stringify(counts)}`);
 }
 

@@ -41,8 +41,9 @@ const CONTRACTION_FRAGMENTS = new Set([
 ]);
 
 // Interjections and function words that subtitles capitalise because they
-// open sentences, and that WordNet, which holds content words only, lacks.
+// open sentences; WordNet, which holds content words, lacks most of them.
 const CAPITALISED_COMMON_WORDS = new Set([
+  'hi',
   'i', 'what', 'how', 'where', 'why', 'yeah', 'oh', 'hey', 'um', 'ah', 'ooh',
   'whoa', 'yo', 'yep', 'aye', 'aw', 'er', 'whoo', 'nope', 'nah', 'jeez', 'heh',
   'ugh', 'yup', 'geez', 'ouch', 'oops', 'umm', 'yah', 'yay', 'whew', 'argh',
@@ -63,6 +64,11 @@ export function isProperName(word, frequency, wordnet) {
   return !(lower >= capital && everyday);
 }
 
+// Entries under this many hundredths per million that have no WordNet
+// meaning, of their own or of a base they are a regular inflection of, are
+// mostly no English words (baile, haen, seis) and are left out.
+export const RARE_HUNDREDTHS = 10;
+
 // Why a spelling is left out, or null when it is kept.
 function exclusionReason(word, frequency, wordnet) {
   if (word.length > MAX_LETTERS) return 'too long';
@@ -70,7 +76,20 @@ function exclusionReason(word, frequency, wordnet) {
   if (!/[aeiouy]/.test(word)) return 'abbreviation';
   if (CONTRACTION_FRAGMENTS.has(word)) return 'contraction fragment';
   if (isProperName(word, frequency, wordnet)) return 'proper name';
+  if (hundredthsPerMillion(frequency.count) < RARE_HUNDREDTHS && wordnet.lemmaOf(word) === null) return 'rare non-word';
   return null;
+}
+
+// SUBTLEX counts a word together with the first name of the same spelling
+// (jack and Jack, frank and Frank). A word of the first-name lists that the
+// subtitles mostly capitalise is mostly the name there, so less than half
+// of its count is the common word's; it keeps FIRST_NAME_SHARE of it, the
+// middle of what the capital leaves to the common word. Words capitalised
+// because they open sentences (hi) are not names.
+export const FIRST_NAME_SHARE = 0.25;
+
+function isCountedWithAFirstName(word, frequency, firstNames) {
+  return frequency.capitalised && firstNames.has(word) && !CAPITALISED_COMMON_WORDS.has(word);
 }
 
 // The pronunciations the dictionary gives a word a line for: its first, a
@@ -95,23 +114,29 @@ function pronunciationsOf(word, pronunciations) {
   return { spoken, voiced: spoken.some((p, i) => p !== chosen[i]) };
 }
 
+function hundredthsPerMillion(count) {
+  return Math.round((count * 100) / CORPUS_MILLIONS);
+}
+
 // Frequency per million in hundredths, split over n lines so that the
 // parts add up to the whole: the first lines take the remainder.
 export function splitHundredths(count, n) {
-  const whole = Math.round((count * 100) / CORPUS_MILLIONS);
+  const whole = hundredthsPerMillion(count);
   const base = Math.floor(whole / n);
   return Array.from({ length: n }, (_, i) => base + (i < whole % n ? 1 : 0));
 }
 
-// Returns { lines, excluded, voiced }: lines sorted by spelling, one per
-// spelling and pronunciation: { spelling, pronunciation, hundredths, lemma }
-// where lemma is the WordNet lemma that gives the word its meaning, or null;
-// excluded maps each word left out to the reason; voiced lists the words
-// whose suffix voicing differs from the dictionary's.
-export function chooseVocabulary(pronunciations, frequencies, wordnet) {
+// Returns { lines, excluded, voiced, named }: lines sorted by spelling, one
+// per spelling and pronunciation: { spelling, pronunciation, hundredths,
+// lemma } where lemma is the WordNet lemma that gives the word its meaning,
+// or null; excluded maps each word left out to the reason; voiced lists the
+// words whose suffix voicing differs from the dictionary's, named those
+// whose count is shared with a first name.
+export function chooseVocabulary(pronunciations, frequencies, wordnet, firstNames) {
   const lines = [];
   const excluded = new Map();
   const voiced = [];
+  const named = [];
   const words = [...frequencies.keys()].filter((w) => /^[a-z]+$/.test(w) && pronunciations.has(w)).sort();
   for (const word of words) {
     const primary = pronounce(pronunciations.get(word)[0]);
@@ -126,9 +151,12 @@ export function chooseVocabulary(pronunciations, frequencies, wordnet) {
     for (const p of spoken) {
       if (vowelCount(p) !== 1 || p.length > MAX_PHONEMES) throw new Error(`${word}: ${p} breaks the limits`);
     }
-    const parts = splitHundredths(frequencies.get(word).count, spoken.length);
+    const frequency = frequencies.get(word);
+    const shared = isCountedWithAFirstName(word, frequency, firstNames);
+    if (shared) named.push(word);
+    const parts = splitHundredths(frequency.count * (shared ? FIRST_NAME_SHARE : 1), spoken.length);
     const lemma = wordnet.lemmaOf(word);
     spoken.forEach((pronunciation, i) => lines.push({ spelling: word, pronunciation, hundredths: parts[i], lemma }));
   }
-  return { lines, excluded, voiced };
+  return { lines, excluded, voiced, named };
 }
