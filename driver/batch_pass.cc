@@ -10,6 +10,7 @@
 #include "driver/batch_interpreter.h"
 #include "driver/batch_line.h"
 #include "driver/progress.h"
+#include "driver/stop_signals.h"
 #include "driver/simulation.h"
 #include "language/language.h"
 #include "network/model.h"
@@ -100,7 +101,7 @@ bool BatchPass::runStimulus(const std::vector<std::string>& fields) {
   int limit = s_.options.incorrectResultLimit;
   if (mode_ == PassMode::Serial && limit > 0 && incorrect_ >= limit) return false;
   if (s_.state.automaticReset) resetModel();
-  if (mode_ == PassMode::Serial && stopFileExists()) {
+  if (mode_ == PassMode::Serial && stopRequested()) {
     s_.state.aborted = true;
     return false;
   }
@@ -112,6 +113,7 @@ bool BatchPass::runCommandLine(const std::vector<std::string>& fields) {
   std::string message;
   try {
     if (runCommand(fields, message) == BatchCommand::Quit) return false;
+    if (s_.state.aborted) return false;
   } catch (const WriteError&) {
     throw;
   } catch (const Error& error) {
@@ -190,10 +192,12 @@ void BatchPass::prime(const std::vector<std::string>& fields) {
     for (int cycle = 0; cycle < cycles; ++cycle) {
       s_.model.runCycle();
       writeCycle();
+      if (stoppedWithin(cycle)) return;
     }
   }
   report(primeMessage(priming, cycles));
   if (followUp) report(runDecayCommand(*followUp));
+  if (s_.state.aborted) return;
   incorrect_ += runTargetLine(target.fields);
   if (s_.state.automaticReset) resetModel();
 }
@@ -227,6 +231,7 @@ std::string BatchPass::runDecayCommand(const DecayCommand& command) {
       model.runDecayCycle();
     }
     writeCycle();
+    if (stoppedWithin(cycle)) break;
   }
   if (command.values) {
     for (size_t i = 0; i < kDecayParameters.size(); ++i) {
@@ -262,6 +267,17 @@ std::string BatchPass::changeParameter(const std::vector<std::string>& fields) {
   s_.model.setParameter(name, value);
   if (s_.activationWriter != nullptr) s_.activationWriter->recordParameterChange(name, value);
   return formatMessage("Parameter %s set to %g", name.c_str(), static_cast<double>(value));
+}
+
+// Every 100 cycles of a long command, whether the run is asked to stop;
+// then the abort flag is set and the pass ends after the command. A plan
+// runs no cycle.
+bool BatchPass::stoppedWithin(int cycle) {
+  if (mode_ == PassMode::Plan || (cycle + 1) % kStopTestCycles != 0) return false;
+  if (!stopRequested()) return false;
+  s_.state.aborted = true;
+  stopped_ = true;
+  return true;
 }
 
 // A plan's Model runs no cycle, so it has nothing to reset.

@@ -35,6 +35,10 @@ namespace velm {
 
 enum class PassMode { Serial, Plan, Unit };
 
+// How often a long prime, decay or noinput command tests whether the run is
+// asked to stop (the stop file or a stop signal), in cycles.
+inline constexpr int kStopTestCycles = 100;
+
 class BatchPass {
  public:
   // `lines` and `session` must outlive the pass.
@@ -66,6 +70,9 @@ class BatchPass {
   // True once a stimulus line or a prime's target has got as far as
   // starting its activation file (when there is a writer).
   bool startedStimulus() const { return startedStimulus_; }
+  // The pass was stopped inside a long command by the stop file or a stop
+  // signal.
+  bool stopped() const { return stopped_; }
   // WRONG results since the last call of that observer.
   int unreportedWrong() const { return incorrect_ - reportedIncorrect_; }
 
@@ -80,6 +87,7 @@ class BatchPass {
   std::string runDecayCommand(const DecayCommand& command);
   void setSemanticTarget(const std::string& name, std::string& message);
   std::string changeParameter(const std::vector<std::string>& fields);
+  bool stoppedWithin(int cycle);
   void resetModel();
   void report(const std::string& text);
   void writeCycle();
@@ -92,6 +100,7 @@ class BatchPass {
   int reportedIncorrect_ = 0;
   bool atRest_ = true;
   bool startedStimulus_ = false;
+  bool stopped_ = false;
   std::function<void(int wrong)> observer_;
 };
 

@@ -24,18 +24,25 @@ namespace {
 }
 
 // The identity of the file at `path`. A directory is refused as it would be
-// on opening it for writing; reading one would just see no lines.
+// on opening it for writing; reading one would just see no lines. Anything
+// else but a regular file (a device, a FIFO) is refused too: /dev/zero
+// would be read for ever, a FIFO may never end.
 OptionFileId identifyOptionFile(const std::string& path) {
   struct stat status;
   if (stat(path.c_str(), &status) != 0) cannotOpen(path, errno);
   if (S_ISDIR(status.st_mode)) cannotOpen(path, EISDIR);
+  if (!S_ISREG(status.st_mode)) {
+    throw Error(formatMessage("Cannot read options from %s: it is not a regular file",
+                              path.c_str()));
+  }
   return {static_cast<unsigned long long>(status.st_dev),
           static_cast<unsigned long long>(status.st_ino)};
 }
 
 // Marks a file as being read for as long as this object lives, so that a
 // file reading itself through -o, directly or through others, is refused
-// instead of recursing until the stack runs out.
+// instead of recursing until the stack runs out, and so are files nested
+// deeper than kMaxOptionFileNesting.
 class OptionFileGuard {
  public:
   OptionFileGuard(std::vector<OptionFileId>& filesBeingRead, OptionFileId id,
@@ -45,6 +52,10 @@ class OptionFileGuard {
       if (open == id) {
         throw Error(formatMessage("option file %s includes itself through -o", path.c_str()));
       }
+    }
+    if (filesBeingRead_.size() >= kMaxOptionFileNesting) {
+      throw Error(formatMessage("option file %s is nested more than %zu deep through -o",
+                                path.c_str(), kMaxOptionFileNesting));
     }
     filesBeingRead_.push_back(id);
   }
@@ -82,6 +93,11 @@ void readOptionsFile(const std::string& path, OptionParser& parser) {
     // A line of separators alone holds no option.
     if (!fields.empty()) parseOptionLine(fields, path, parser);
   }
+}
+
+bool isReadableFile(const std::string& path) {
+  std::ifstream in(path);
+  return static_cast<bool>(in);
 }
 
 std::string defaultsFilePath() {

@@ -12,6 +12,7 @@
 #include "driver/batch_interpreter.h"
 #include "driver/progress.h"
 #include "driver/shard_record.h"
+#include "driver/stop_signals.h"
 #include "driver/stepping.h"
 #include "driver/unit_commit.h"
 #include "driver/work_plan.h"
@@ -187,7 +188,7 @@ class ParallelRun {
       case UnitEnding::None:
         break;
     }
-    if (unit.lines.empty() && stopFileExists()) {
+    if (unit.lines.empty() && stopRequested()) {
       stoppedByFile_ = true;
       s_.state.aborted = true;
       return Outcome::Stop;

@@ -1,7 +1,9 @@
 #include "driver/startup.h"
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -22,6 +24,8 @@
 #include "driver/progress.h"
 #include "driver/run.h"
 #include "driver/simulation.h"
+#include "driver/stop_signals.h"
+#include "driver/batch_input.h"
 #include "driver/stepping.h"
 #include "driver/stepping_plan.h"
 #include "gpc/rule_utilities.h"
@@ -50,10 +54,17 @@ void applyGivenSeed(Run& run) {
 }
 
 // Step 3: ~/.velmdefaults, read before the command line so that the command
-// line can override it. The notice is printed even in quiet mode.
+// line can override it. The notice is printed even in quiet mode. A file
+// that cannot be read (HOME of another user) is passed over with a warning:
+// it must not stop every run.
 void readDefaultsFile(Run& run) {
   std::string path = defaultsFilePath();
   if (path.empty()) return;
+  if (!isReadableFile(path)) {
+    std::fprintf(stderr, "velm: warning: cannot read the defaults file %s: %s; it is skipped\n",
+                 path.c_str(), std::strerror(errno != 0 ? errno : EACCES));
+    return;
+  }
   OptionParser parser(run.options, run.programName);
   readOptionsFile(path, parser);
   std::printf("Parsed default options file '%s'\n", path.c_str());
@@ -188,6 +199,16 @@ ShardHeader shardHeader(const Run& run) {
   return header;
 }
 
+// A stop file left from an earlier run would end this one after its first
+// stimulus: the run honours it, but says so.
+void warnOfStopFile() {
+  if (!stopFileExists()) return;
+  std::fprintf(stderr,
+               "velm: warning: the stop file '%s' exists, so the run stops after its first "
+               "stimulus; remove it to run the whole batch\n",
+               kStopFileName);
+}
+
 // Step 21 with -j or --shard: a batch or stepping run spread over worker
 // threads; a single stimulus draws from the stream a one-line run's unit
 // would.
@@ -214,6 +235,10 @@ void dispatchParallelRun(Run& run, const BatchSession& session) {
 
 // Step 21: stepping, else batch, else the single stimulus.
 void dispatchRun(Run& run) {
+  if (run.options.runMode == RunMode::Batch || !run.options.steppingRecords.empty()) {
+    warnOfStopFile();
+    catchStopSignals();
+  }
   std::unique_ptr<Progress> progress = makeProgress(run.options);
   BatchSession session{run.options, run.state, *run.model, run.files.rtWriter.get(),
                        run.files.activationWriter.get(), *run.statistics};
@@ -307,6 +332,7 @@ void reportError(const Run& run, const char* message) {
 }  // namespace
 
 int runVelm(int argc, char** argv) {
+  ignoreFileSizeSignal();
   Run run;
   run.arguments.assign(argv, argv + argc);
   if (!run.arguments.empty()) run.programName = run.arguments[0];
@@ -330,6 +356,9 @@ int runVelm(int argc, char** argv) {
     status = EXIT_FAILURE;
   }
   destroyRunObjects(run);
+  // A run ended by a stop signal says so in its status, as a process the
+  // signal killed would.
+  if (status == EXIT_SUCCESS && stopSignal() != 0) status = 128 + stopSignal();
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include "driver/batch_input.h"
 #include "driver/batch_interpreter.h"
 #include "driver/progress.h"
+#include "driver/stop_signals.h"
 #include "driver/simulation.h"
 #include "driver/stepping_plan.h"
 #include "network/model.h"
@@ -56,7 +57,7 @@ void runStepping(const BatchSession& s, StatisticsCollector& statistics, BatchIn
     } else {
       runSteppedWord(s);
       if (s.progress != nullptr) s.progress->add(1);
-      if (stopFileExists()) s.state.aborted = true;
+      if (stopRequested()) s.state.aborted = true;
     }
     finishRepetition(s, &statistics);
     if (s.state.aborted) return;

@@ -4,7 +4,7 @@
 
 #include "common/error.h"
 #include "common/screen.h"
-#include "driver/batch_input.h"
+#include "driver/stop_signals.h"
 #include "network/run_stimulus.h"
 #include "results/activation_writer.h"
 #include "results/number_format.h"
@@ -27,7 +27,7 @@ UnitEnding UnitCommitter::commit(const UnitOutput& output) {
     writeTo(point);
     incorrect_ += point.wrong;
     if (limit > 0 && incorrect_ >= limit) return {UnitEnding::Limit, k};
-    if (settings_.checksStopFile && stopFileExists()) return {UnitEnding::StopFile, k};
+    if (settings_.checksStopFile && stopRequested()) return {UnitEnding::StopFile, k};
   }
   writeAll();
   incorrect_ += output.trailingWrong;
@@ -36,6 +36,8 @@ UnitEnding UnitCommitter::commit(const UnitOutput& output) {
       return {};
     case UnitOutput::Quit:
       return {UnitEnding::Quit, 0};
+    case UnitOutput::Stopped:
+      return {UnitEnding::StopFile, 0};
     case UnitOutput::Failed:
       throw Error(output.message);
     case UnitOutput::Unrated:

@@ -90,7 +90,7 @@ class UnitRun {
     std::string line;
     bool going = true;
     while (going && pass.nextLine(line)) going = pass.runLine(line);
-    if (state_.aborted) output_.end = UnitOutput::Quit;
+    if (state_.aborted) output_.end = pass.stopped() ? UnitOutput::Stopped : UnitOutput::Quit;
     trailingWrong_ = pass.unreportedWrong();
   }
 

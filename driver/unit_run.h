@@ -41,7 +41,8 @@ struct UnitCheckpoint {
 };
 
 struct UnitOutput {
-  enum End { Finished, Quit, Failed, Unrated };
+  // Stopped: inside a long command, by the stop file or a stop signal.
+  enum End { Finished, Quit, Failed, Unrated, Stopped };
 
   std::string screen;
   std::string rt;

@@ -95,6 +95,24 @@ TEST(OptionFile, ReportsFilesThatCannotBeRead) {
   EXPECT_EQ(readError(dir.file("missing")),
             "Cannot open " + dir.file("missing") + ": No such file or directory");
   EXPECT_EQ(readError(dir.path()), "Cannot open " + dir.path() + ": Is a directory");
+  EXPECT_EQ(readError("/dev/zero"),
+            "Cannot read options from /dev/zero: it is not a regular file");
+}
+
+TEST(OptionFile, RefusesNestingDeeperThanTheBound) {
+  TempDirectory dir;
+  // file0 reads file1 ... reads file<depth - 1>, which holds -a.
+  auto chain = [&](size_t depth) {
+    dir.write("file" + std::to_string(depth - 1), "-a\n");
+    for (size_t i = depth - 1; i-- > 0;) {
+      dir.write("file" + std::to_string(i), "-o " + dir.file("file" + std::to_string(i + 1)) + "\n");
+    }
+    return dir.file("file0");
+  };
+  EXPECT_TRUE(readFile(chain(kMaxOptionFileNesting)).saveActivations);
+  EXPECT_EQ(readError(chain(kMaxOptionFileNesting + 1)),
+            "option file " + dir.file("file" + std::to_string(kMaxOptionFileNesting)) +
+                " is nested more than 64 deep through -o");
 }
 
 TEST(OptionFile, ReadsNestedFilesAtThePointOfTheirOption) {
