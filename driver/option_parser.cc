@@ -72,7 +72,7 @@ size_t OptionParser::parseShortOption(size_t position, const Arguments& args) {
   switch (option[1]) {
     case 'A':
       requireArguments(1, position, args);
-      options_.activationExtension = "." + argument(1);
+      options_.activationExtension = "." + checkedExtension("-A", argument(1));
       options_.saveActivations = true;
       return position + 2;
     case 'a':
@@ -122,7 +122,7 @@ size_t OptionParser::parseShortOption(size_t position, const Arguments& args) {
       return position + 1;
     case 'r':
       requireArguments(1, position, args);
-      options_.rtExtension = "." + argument(1);
+      options_.rtExtension = "." + checkedExtension("-r", argument(1));
       return position + 2;
     case 'S': {
       requireArguments(4, position, args);
@@ -281,7 +281,23 @@ void OptionParser::setIncorrectResultLimit(const std::string& value) {
   options_.incorrectResultLimit = limit;
 }
 
+// An extension is appended to names inside the output directory: a
+// separator or ".." in it would put files elsewhere.
+const std::string& OptionParser::checkedExtension(const char* option, const std::string& value) {
+  if (value.find('/') != std::string::npos || value.find("..") != std::string::npos) {
+    throw Error(formatMessage("the extension of %s cannot hold '/' or '..', as in '%s'", option,
+                              value.c_str()));
+  }
+  return value;
+}
+
 void OptionParser::setResultDirectory(const std::string& directory) {
+  // The working directory itself, or the one above it, would mix a run's
+  // files with everything there, its own input files among them.
+  if (directory == "." || directory == "..") {
+    throw Error(formatMessage("the rdir argument must name a directory of its own, not '%s'",
+                              directory.c_str()));
+  }
   for (char c : directory) {
     if (!isResultDirectoryCharacter(c)) {
       throw Error(formatMessage("Illegal character in rdir argument -- %c", c));

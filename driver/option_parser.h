@@ -46,6 +46,8 @@ class OptionParser {
   void setParameterChange(const std::string& name, const std::string& value);
   void setIncorrectResultLimit(const std::string& value);
   void setResultDirectory(const std::string& directory);
+  // `value` of -r or -A, refused with a separator or "..".
+  static const std::string& checkedExtension(const char* option, const std::string& value);
   void setBatchPart(const std::string& start, const std::string& count);
   // --shard K/N.
   void setShard(const std::string& value);

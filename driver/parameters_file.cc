@@ -1,12 +1,14 @@
 #include "driver/parameters_file.h"
 
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <ios>
+#include <sstream>
 #include <vector>
 
 #include "common/data_line.h"
@@ -18,6 +20,7 @@
 #include "driver/output_files.h"
 #include "network/model.h"
 #include "parameters/parameters.h"
+#include "results/output_file.h"
 #include "results/output_file.h"
 
 namespace velm {
@@ -145,8 +148,53 @@ std::string parametersFileText(const Model& model, RunSeed randomSeed) {
   return text;
 }
 
+namespace {
+
+// The text without its second line, the seed line.
+std::string withoutSeedLine(const std::string& text) {
+  size_t start = text.find('\n');
+  if (start == std::string::npos) return text;
+  size_t end = text.find('\n', start + 1);
+  return text.substr(0, start + 1) + (end == std::string::npos ? "" : text.substr(end + 1));
+}
+
+// A directory in the way of `path` is reported under the file's own name,
+// not under the name of the temporary file beside it.
+void checkDirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return;
+  struct stat status;
+  std::string directory = path.substr(0, slash);
+  if (stat(directory.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
+    raiseCannotWrite(path, ENOTDIR);
+  }
+}
+
+}  // namespace
+
+std::string writeRunParametersFile(const Model& model, RunSeed randomSeed,
+                                   const std::string& directory) {
+  std::string path = directory + "/parameters";
+  std::string text = parametersFileText(model, randomSeed);
+  std::ifstream earlier(path, std::ios::binary);
+  std::ostringstream earlierText;
+  if (earlier) earlierText << earlier.rdbuf();
+  if (!earlier || withoutSeedLine(earlierText.str()) == withoutSeedLine(text)) {
+    writeParametersFile(model, randomSeed, path);
+    return "parameters";
+  }
+  std::string besidePath;
+  int fd = createUniqueFile(path, "", true, besidePath);
+  if (fd < 0) raiseCannotWrite(besidePath, errno);
+  OutputFile file(fd, besidePath);
+  file.write(text);
+  file.close();
+  return besidePath.substr(besidePath.rfind('/') + 1);
+}
+
 void writeParametersFile(const Model& model, RunSeed randomSeed, const std::string& path) {
   std::string text = parametersFileText(model, randomSeed);
+  checkDirectoryOf(path);
   std::string partPath;
   int fd = createUniqueFile(path + ".part", "", false, partPath);
   if (fd < 0) raiseCannotWrite(path, errno);

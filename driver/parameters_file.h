@@ -34,6 +34,14 @@ std::string parametersFileText(const Model& model, RunSeed randomSeed);
 // WriteError.
 void writeParametersFile(const Model& model, RunSeed randomSeed, const std::string& path);
 
+// The parameters file of a run into `directory`, which may hold one from an
+// earlier run (a reused --rdir): "parameters" replaced as writeParametersFile
+// does when there is none or when it holds the same values (its seed line
+// aside); otherwise the earlier file stays and the text goes to the first
+// free "parameters-1", "parameters-2" ... Returns the name written.
+std::string writeRunParametersFile(const Model& model, RunSeed randomSeed,
+                                   const std::string& directory);
+
 }  // namespace velm
 
 #endif  // VELM_DRIVER_PARAMETERS_FILE_H_

@@ -24,13 +24,21 @@ ResultFiles createResultFiles(const Options& options, const std::string& stem,
   std::printf("Output directory: %s\n", files.directory.c_str());
   std::string prefix = files.directory + "/";
 
-  writeParametersFile(model, randomSeed, prefix + "parameters");
+  // A reused --rdir keeps the parameters file of an earlier run with other
+  // values; the RT file then names the file of its own.
+  std::string parameters = writeRunParametersFile(model, randomSeed, files.directory);
+  std::string namedParameters;
+  if (parameters != "parameters") {
+    std::printf("%s already holds a parameters file with other values: this run's are in %s\n",
+                files.directory.c_str(), (prefix + parameters).c_str());
+    namedParameters = parameters;
+  }
 
   bool batch = options.runMode == RunMode::Batch;
   std::string label = options.input == "--" ? "stdin" : stem;
   std::string block = languageBlock(model, "; ");
   files.rtWriter = std::make_unique<RTWriter>(prefix + stem, options.rtExtension, randomSeed,
-                                              block, batch, label);
+                                              block, batch, label, namedParameters);
 
   if (options.saveActivations) {
     files.activationWriter = std::make_unique<ActivationWriter>(

@@ -29,7 +29,8 @@ void appendField(std::string& line, long number) {
 }  // namespace
 
 RTWriter::RTWriter(const std::string& base, const std::string& extension, RunSeed randomSeed,
-                   const std::string& languageBlock, bool batch, const std::string& label) {
+                   const std::string& languageBlock, bool batch, const std::string& label,
+                   const std::string& parametersFile) {
   std::string path;
   int fd = createUniqueFile(base, extension, false, path);
   if (fd < 0) throw Error("Cannot create RT file " + path);
@@ -37,6 +38,7 @@ RTWriter::RTWriter(const std::string& base, const std::string& extension, RunSee
 
   std::string header = "; " + versionName() + " Reaction Times File\n";
   header += formatMessage("; Random seed: %s\n", randomSeed.text().c_str());
+  if (!parametersFile.empty()) header += "; Parameters file: " + parametersFile + "\n";
   header += languageBlock;
   if (batch) header += formatMessage("; Results for batch \"%s\"\n", label.c_str());
   write(header);

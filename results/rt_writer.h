@@ -41,10 +41,12 @@ class RTWriter {
   // extension ... and writes the header: the version line, the line
   // "; Random seed: <randomSeed>", `languageBlock` (the language information
   // block with every line prefixed "; ", or empty without a Model) and, when
-  // `batch`, the batch line naming `label`. Raises "Cannot create RT file
-  // <path>".
+  // `batch`, the batch line naming `label`. A `parametersFile` not empty is
+  // named in the line "; Parameters file: <name>" after the seed line.
+  // Raises "Cannot create RT file <path>".
   RTWriter(const std::string& base, const std::string& extension, RunSeed randomSeed,
-           const std::string& languageBlock, bool batch, const std::string& label);
+           const std::string& languageBlock, bool batch, const std::string& label,
+           const std::string& parametersFile = "");
 
   // A writer that continues a file whose header is written elsewhere: it
   // writes to `file` (a parallel run's worker gives one held in memory),

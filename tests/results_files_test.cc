@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/error.h"
 #include "driver/options.h"
 #include "language/language.h"
 #include "network/model.h"
@@ -92,7 +93,11 @@ TEST_F(ResultFilesTest, ResultDirectoryIsSharedByBatchRuns) {
   ResultFiles first = createResultFiles(options, "results", model_, 99, statistics_);
   model_.setParameter("LetterNoise", 0.01f);
   StatisticsCollector secondStatistics(console_);
+  ::testing::internal::CaptureStdout();
   ResultFiles second = createResultFiles(options, "results", model_, 100, secondStatistics);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Output directory: out\nout already holds a parameters file with other values: this "
+            "run's are in out/parameters-1\n");
   EXPECT_EQ(second.directory, "out");
   EXPECT_EQ(first.rtWriter->path(), "out/results.txt");
   EXPECT_EQ(second.rtWriter->path(), "out/results-1.txt");
@@ -104,9 +109,39 @@ TEST_F(ResultFilesTest, ResultDirectoryIsSharedByBatchRuns) {
   EXPECT_TRUE(readFile("out/results-1.stats")
                   .starts_with("; VELM-SEM 1.2.1.3 Result Statistics File\n"
                                "; Random seed: 100\n; Language: Tiny\n"));
-  // The second run replaced the parameters file with its own values.
-  EXPECT_NE(readFile("out/parameters").find("\nLetterNoise 0.01*\n"), std::string::npos);
-  EXPECT_NE(readFile("out/parameters").find("\n# Random seed: 100\n"), std::string::npos);
+  // The second run, with other values, kept the first one's parameters file
+  // and wrote its own beside it, which its RT file names.
+  EXPECT_EQ(readFile("out/parameters").find("\nLetterNoise 0.01*\n"), std::string::npos);
+  EXPECT_NE(readFile("out/parameters").find("\n# Random seed: 99\n"), std::string::npos);
+  EXPECT_NE(readFile("out/parameters-1").find("\nLetterNoise 0.01*\n"), std::string::npos);
+  EXPECT_TRUE(readFile("out/results-1.txt")
+                  .starts_with("; VELM-SEM 1.2.1.3 Reaction Times File\n; Random seed: 100\n"
+                               "; Parameters file: parameters-1\n; Language: Tiny\n"));
+  EXPECT_EQ(rt.find("; Parameters file:"), std::string::npos);
+}
+
+TEST_F(ResultFilesTest, ReusedResultDirectoryReplacesAParametersFileOfTheSameValues) {
+  Options options;
+  options.input = "cat";
+  options.resultDirectory = "out";
+  { ResultFiles first = createResultFiles(options, "cat", model_, 1, statistics_); }
+  { ResultFiles again = createResultFiles(options, "cat", model_, 2, statistics_); }
+  EXPECT_NE(readFile("out/parameters").find("\n# Random seed: 2\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists("out/parameters-1"));
+  EXPECT_EQ(readFile("out/cat-1.RT").find("; Parameters file:"), std::string::npos);
+}
+
+TEST_F(ResultFilesTest, ResultDirectoryThatIsAFileIsReportedUnderTheParametersFileName) {
+  std::ofstream("out") << "x";
+  Options options;
+  options.input = "cat";
+  options.resultDirectory = "out";
+  try {
+    createResultFiles(options, "cat", model_, 1, statistics_);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "Cannot write parameters file out/parameters: Not a directory");
+  }
 }
 
 }  // namespace
