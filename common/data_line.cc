@@ -9,40 +9,91 @@ namespace {
 bool isSpace(int c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool isLineEnd(int c) { return c == '\n' || c == '\r'; }
 
+// Counts the lines a reader passes, when it is asked to. A carriage return
+// and the line feed after it end one line.
+class LineCounter {
+ public:
+  explicit LineCounter(DataLinePosition* position) : position_(position) {}
+  void passed(int c) {
+    if (position_ == nullptr) return;
+    if (c == '\n' && last_ == '\r') {
+      last_ = c;
+      return;
+    }
+    if (isLineEnd(c)) ++position_->line;
+    last_ = c;
+  }
+
+ private:
+  DataLinePosition* position_;
+  int last_ = 0;
+};
+
 // Skips white space (line ends included); returns the first other character
 // without consuming it, or EOF.
-int skipWhiteSpace(std::streambuf& buffer) {
+int skipWhiteSpace(std::streambuf& buffer, LineCounter& counter) {
   int c = buffer.sgetc();
-  while (c != EOF && isSpace(c)) c = buffer.snextc();
+  while (c != EOF && isSpace(c)) {
+    counter.passed(c);
+    c = buffer.snextc();
+  }
   return c;
 }
 
-void skipRestOfLine(std::streambuf& buffer) {
+void skipRestOfLine(std::streambuf& buffer, LineCounter& counter) {
   int c = buffer.sgetc();
   while (c != EOF && !isLineEnd(c)) c = buffer.snextc();
-  if (c != EOF) buffer.sbumpc();
+  if (c != EOF) counter.passed(buffer.sbumpc());
+}
+
+// After a line cut at the longest length: true when the rest of the line
+// holds more than white space. Consumes that rest.
+bool restOfLineHoldsText(std::streambuf& buffer, LineCounter& counter) {
+  bool text = false;
+  int c = buffer.sgetc();
+  while (c != EOF && !isLineEnd(c)) {
+    text = text || !isSpace(c);
+    c = buffer.snextc();
+  }
+  if (c != EOF) counter.passed(buffer.sbumpc());
+  return text;
 }
 
 }  // namespace
 
-bool readDataLine(std::istream& in, std::string& line, std::string_view commentChars) {
+bool readDataLine(std::istream& in, std::string& line, std::string_view commentChars,
+                  DataLinePosition* position) {
   line.clear();
+  if (position != nullptr) position->overlong = false;
   std::streambuf* buffer = in.rdbuf();
   if (buffer == nullptr || !in.good()) return false;
+  // A line count starts from the line after the last one returned.
+  LineCounter counter(position);
+  if (position != nullptr) ++position->line;
   for (;;) {
-    int c = skipWhiteSpace(*buffer);
+    int c = skipWhiteSpace(*buffer, counter);
     if (c == EOF) {
       in.setstate(std::ios::eofbit);
       return false;
     }
     if (commentChars.find(static_cast<char>(c)) == std::string_view::npos) break;
-    skipRestOfLine(*buffer);
+    skipRestOfLine(*buffer, counter);
   }
+  long lineNumber = position != nullptr ? position->line : 0;
+  bool ended = false;
   while (line.size() < kMaxDataLineLength) {
     int c = buffer->sbumpc();
-    if (c == EOF || isLineEnd(c)) break;
+    if (c == EOF || isLineEnd(c)) {
+      ended = true;
+      // The line feed of a carriage return and line feed ends the same line;
+      // the next read would skip it as white space, but count it.
+      if (c == '\r' && position != nullptr && buffer->sgetc() == '\n') buffer->sbumpc();
+      break;
+    }
     line.push_back(static_cast<char>(c));
   }
+  if (!ended && position != nullptr) position->overlong = restOfLineHoldsText(*buffer, counter);
+  if (position != nullptr) position->line = lineNumber;
   while (!line.empty() && isSpace(line.back())) line.pop_back();
   return true;
 }

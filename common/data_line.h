@@ -19,7 +19,19 @@ constexpr size_t kMaxDataLineLength = 1023;
 // skipped; a line whose first non-blank character is one of `commentChars` is
 // skipped whole. A line ends at a line feed or carriage return (consumed) or
 // after kMaxDataLineLength characters; trailing white space is removed.
-bool readDataLine(std::istream& in, std::string& line, std::string_view commentChars);
+//
+// With `position`, the reader also keeps count of the lines of the file:
+// `position->line` (0 before the first read) becomes the number of the line
+// returned, counting every line of the file from 1, and
+// `position->overlong` tells that the line held more text beyond the
+// longest length, which is then skipped instead of coming back as the next
+// line.
+struct DataLinePosition {
+  long line = 0;
+  bool overlong = false;
+};
+bool readDataLine(std::istream& in, std::string& line, std::string_view commentChars,
+                  DataLinePosition* position = nullptr);
 
 }  // namespace velm
 

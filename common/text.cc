@@ -43,6 +43,17 @@ bool isInteger(std::string_view text) {
   return skipDigits(text, i) > 0 && i == text.size();
 }
 
+bool isInt32(std::string_view text) {
+  if (!isInteger(text)) return false;
+  size_t i = 0;
+  bool negative = text[0] == '-';
+  skipSign(text, i);
+  while (i + 1 < text.size() && text[i] == '0') ++i;  // leading zeros
+  std::string_view digits = text.substr(i);
+  std::string_view limit = negative ? "2147483648" : "2147483647";
+  return digits.size() < limit.size() || (digits.size() == limit.size() && digits <= limit);
+}
+
 bool isReal(std::string_view text) {
   size_t i = 0;
   skipSign(text, i);

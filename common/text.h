@@ -15,6 +15,9 @@ std::string toLower(std::string_view text);
 
 // True when `text` is a plain decimal integer: an optional sign and digits.
 bool isInteger(std::string_view text);
+// isInteger, and the value fits in 32 bits (-2147483648 to 2147483647): a
+// count or limit beyond that is refused, not capped.
+bool isInt32(std::string_view text);
 
 // True when `text` is a plain decimal real: an optional sign, digits with an
 // optional fraction (".5" and "5." included), and an optional exponent.

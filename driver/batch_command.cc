@@ -89,7 +89,7 @@ DecayCommand checkDecayCommand(const std::vector<std::string>& fields) {
   if (count != 2 && count != 3 && count != 7) {
     throw Error(formatMessage("%s command should have 1, 2 or 6 arguments", name));
   }
-  if (!isInteger(fields[1])) {
+  if (!isInt32(fields[1])) {
     throw Error(formatMessage("invalid number of cycles for %s command - '%s'", name,
                               fields[1].c_str()));
   }
@@ -128,7 +128,7 @@ int primeCycles(const std::vector<std::string>& fields) {
   if (fields.size() < 3) {
     throw Error("prime command needs the number-of-cycles and the priming stimulus");
   }
-  if (!isInteger(fields[1])) {
+  if (!isInt32(fields[1])) {
     throw Error(formatMessage("invalid number of cycles - '%s'", fields[1].c_str()));
   }
   int cycles = toInt32(fields[1]);

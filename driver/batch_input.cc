@@ -13,6 +13,10 @@
 
 namespace velm {
 
+std::string batchInputName(const Options& options) {
+  return options.input == "--" ? "standard input" : options.input;
+}
+
 bool stopFileExists() { return fileExists(kStopFileName); }
 
 BatchInput::BatchInput(const Options& options) : console_(options.input == "--") {

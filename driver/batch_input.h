@@ -19,6 +19,10 @@ class RTWriter;
 // The name of the file whose presence stops a batch or stepping run.
 inline constexpr const char* kStopFileName = "stopvelm";
 
+// How messages name the batch input: its path, or "standard input" for
+// "-b --".
+std::string batchInputName(const Options& options);
+
 // True when the stop file exists in the working directory. Raises "Error
 // with file %s: %s" when the status query fails for another reason.
 bool stopFileExists();

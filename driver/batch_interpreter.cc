@@ -1,6 +1,7 @@
 #include "driver/batch_interpreter.h"
 
 #include "common/screen.h"
+#include "driver/batch_input.h"
 #include "driver/batch_lines.h"
 #include "driver/batch_line.h"
 #include "driver/batch_pass.h"
@@ -24,7 +25,7 @@ std::string joined(const std::vector<std::string>& texts) {
 }  // namespace
 
 void runBatch(std::istream& input, const BatchSession& session) {
-  StreamLines lines(input);
+  StreamLines lines(input, batchInputName(session.options));
   BatchPass(lines, session, PassMode::Serial).run();
 }
 

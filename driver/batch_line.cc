@@ -39,7 +39,7 @@ StimulusLine parseStimulusLine(const std::vector<std::string>& fields, int defau
   size_t stimulusIndex = 0;
   if (startsWithCycleLimit(fields)) {
     parsed.cycleLimit = toInt32(fields[0]);
-    if (parsed.cycleLimit < 1) {
+    if (!isInt32(fields[0]) || parsed.cycleLimit < 1) {
       throw Error(formatMessage("invalid maximum cycles value '%s'", fields[0].c_str()));
     }
     stimulusIndex = 1;

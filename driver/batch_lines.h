@@ -8,7 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "common/data_line.h"
+#include "common/error.h"
+
 namespace velm {
+
+// A batch line that cannot be read as one; it ends the run, also inside a
+// command that reads the line after it (prime).
+class BatchLineError : public Error {
+ public:
+  using Error::Error;
+};
 
 class LineSource {
  public:
@@ -18,10 +28,13 @@ class LineSource {
 };
 
 // The data lines of a stream, as readDataLine reads them ("#" comments).
-// Counts them, and keeps a copy of each while keeping is on.
+// Counts them, and keeps a copy of each while keeping is on. A line longer
+// than readDataLine's limit raises BatchLineError "%s, line %ld: the line is
+// longer than 1023 characters" with `name` (the batch file, or "standard
+// input") and the line's number in the file.
 class StreamLines : public LineSource {
  public:
-  explicit StreamLines(std::istream& input) : input_(input) {}
+  StreamLines(std::istream& input, std::string name) : input_(input), name_(std::move(name)) {}
   bool next(std::string& line) override;
 
   // The number of lines read so far: the data-line number of the last one.
@@ -31,6 +44,8 @@ class StreamLines : public LineSource {
 
  private:
   std::istream& input_;
+  std::string name_;
+  DataLinePosition position_;
   long count_ = 0;
   std::vector<std::string>* kept_ = nullptr;
 };

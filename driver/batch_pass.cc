@@ -83,6 +83,8 @@ bool BatchPass::takesTargetLine(const std::string& line) const {
     return true;
   } catch (const WriteError&) {
     throw;
+  } catch (const BatchLineError&) {
+    throw;
   } catch (const Error&) {
     return false;
   }
@@ -115,6 +117,8 @@ bool BatchPass::runCommandLine(const std::vector<std::string>& fields) {
     if (runCommand(fields, message) == BatchCommand::Quit) return false;
     if (s_.state.aborted) return false;
   } catch (const WriteError&) {
+    throw;
+  } catch (const BatchLineError&) {
     throw;
   } catch (const Error& error) {
     message = formatMessage("error: %s", error.what());

@@ -20,7 +20,7 @@ void setWord(const std::string& argument, Options& options) {
 }
 
 void setMaxCycles(const std::string& argument, Options& options) {
-  if (!isInteger(argument)) {
+  if (!isInt32(argument)) {
     throw Error(formatMessage("Invalid maximum cycles value - %s", argument.c_str()));
   }
   int32_t cycles = toInt32(argument);

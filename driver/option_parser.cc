@@ -251,7 +251,7 @@ void OptionParser::setMinReportedActivation(const std::string& value) {
 }
 
 void OptionParser::setUnitCount(int32_t& count, const char* option, const std::string& value) {
-  if (!isInteger(value)) throw Error(formatMessage("the value for %s must be an integer", option));
+  if (!isInt32(value)) throw Error(formatMessage("the value for %s must be an integer", option));
   int32_t units = toInt32(value);
   if (units <= 0) throw Error(formatMessage("the value for %s must be greater than zero", option));
   count = units;
@@ -275,7 +275,7 @@ void OptionParser::setParameterChange(const std::string& name, const std::string
 }
 
 void OptionParser::setIncorrectResultLimit(const std::string& value) {
-  if (!isInteger(value)) throw Error("the value for the -x argument must be an integer");
+  if (!isInt32(value)) throw Error("the value for the -x argument must be an integer");
   int32_t limit = toInt32(value);
   if (limit < 1) throw Error("the value for the -x argument should be 1 or more");
   options_.incorrectResultLimit = limit;
@@ -344,7 +344,7 @@ void OptionParser::setJobs(const std::string& value) {
 }
 
 void OptionParser::setBatchPart(const std::string& start, const std::string& count) {
-  if (!isInteger(start) || !isInteger(count)) {
+  if (!isInt32(start) || !isInt32(count)) {
     throw Error("the values for the --bpart argument must be integers");
   }
   int32_t startLine = toInt32(start);

@@ -23,7 +23,7 @@ float stepFromValue(const std::string& name, const std::string& stepValue) {
 // The step of -S: the size of the range divided into NUMSTEPS - 1 equal steps.
 float stepFromCount(const std::string& name, const std::string& stepCount, float start,
                     float end) {
-  if (!isInteger(stepCount)) {
+  if (!isInt32(stepCount)) {
     throw Error(formatMessage("step value for %s must be an integer", name.c_str()));
   }
   int32_t steps = toInt32(stepCount);

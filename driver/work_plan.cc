@@ -146,7 +146,7 @@ bool WorkPlanner::planLines(PlanItem& item) {
 void WorkPlanner::openPass() {
   if (pass_ && pass_->startedStimulus()) activationFileOpen_ = true;
   input_->rewind();
-  lines_ = std::make_unique<StreamLines>(input_->stream());
+  lines_ = std::make_unique<StreamLines>(input_->stream(), batchInputName(options_));
   session_ = std::make_unique<BatchSession>(BatchSession{
       options_, state_, model_, nullptr, activationState_.get(), noResults_, &discarded_});
   pass_ = std::make_unique<BatchPass>(*lines_, *session_, PassMode::Plan);

@@ -135,5 +135,44 @@ TEST_F(BatchProgram, QuitInABatchFileIsAnAbortedJob) {
   EXPECT_EQ(rt.back(), "; Job aborted.");
 }
 
+// Counts beyond 32 bits and lines beyond the line reader's limit are
+// refused, naming what is wrong, with the results before them kept.
+TEST_F(BatchProgram, HugeCountsAndOverlongLinesAreRefused) {
+  std::string longLine = "cat " + std::string(1019, 'L') + "dog";
+  struct Case {
+    std::string batch;
+    int status;
+    std::string message;  // on the screen for a command, else on standard error
+  };
+  const std::vector<Case> cases = {
+      {"cat\n!prime 99999999999 dog\n", 0, "error: invalid number of cycles - '99999999999'"},
+      {"cat\n!decay 2147483648\n", 0,
+       "error: invalid number of cycles for decay command - '2147483648'"},
+      {"cat\n!noinput 2147483648\n", 0,
+       "error: invalid number of cycles for noinput command - '2147483648'"},
+      {"cat\n2147483648 cat\n", 1, "VELM error: invalid maximum cycles value '2147483648'."},
+      {"cat\n\n# comment\n" + longLine + "\nbat\n", 1,
+       "VELM error: lines.txt, line 4: the line is longer than 1023 characters."},
+  };
+  for (const Case& c : cases) {
+    cwd_.write("lines.txt", c.batch);
+    for (const char* jobs : {"", "2"}) {
+      std::vector<std::string> arguments = {"-b", "lines.txt", "--nofiles"};
+      if (*jobs) arguments.insert(arguments.end(), {"-j", jobs});
+      ProgramOutcome outcome = velm(arguments);
+      EXPECT_EQ(outcome.status, c.status) << c.batch.substr(0, 30) << jobs;
+      EXPECT_EQ(outcome.out.rfind("cat ", 0), 0u) << "the first result is kept";
+      EXPECT_NE((c.status == 0 ? outcome.out : outcome.err).find(c.message), std::string::npos)
+          << outcome.out << outcome.err;
+      EXPECT_EQ(outcome.out.find("dog"), std::string::npos);
+    }
+  }
+  ProgramOutcome cycles = velm({"--nofiles", "cat", "2147483648"});
+  EXPECT_EQ(cycles.status, 1);
+  EXPECT_NE(cycles.err.find("Invalid maximum cycles value - 2147483648"), std::string::npos);
+  ProgramOutcome limit = velm({"--nofiles", "-x", "99999999999", "cat"});
+  EXPECT_NE(limit.err.find("the value for the -x argument must be an integer"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velm

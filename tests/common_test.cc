@@ -44,6 +44,30 @@ TEST(ReadDataLine, LongLineIsSplitAfterTheLimit) {
   EXPECT_EQ(lines[2], "next");
 }
 
+TEST(ReadDataLine, PositionCountsEveryLineOfTheFileAndTellsOverlongOnes) {
+  std::string longLine(kMaxDataLineLength, 'x');
+  std::istringstream in("\n# comment\r\nfirst\r\n\r\n  second\r\r" + longLine + "  \n" +
+                        longLine + "tail\nlast");
+  struct Expected {
+    std::string line;
+    long number;
+    bool overlong;
+  };
+  const std::vector<Expected> expected = {
+      {"first", 3, false}, {"second", 5, false}, {longLine, 7, false},
+      {longLine, 8, true}, {"last", 9, false},
+  };
+  DataLinePosition position;
+  std::string line;
+  for (const Expected& e : expected) {
+    ASSERT_TRUE(readDataLine(in, line, "#", &position)) << e.number;
+    EXPECT_EQ(line, e.line) << e.number;
+    EXPECT_EQ(position.line, e.number) << e.line.substr(0, 10);
+    EXPECT_EQ(position.overlong, e.overlong) << e.number;
+  }
+  EXPECT_FALSE(readDataLine(in, line, "#", &position));
+}
+
 TEST(ReadDataLine, EmptyAndCommentOnlyInputGiveNoLine) {
   EXPECT_TRUE(readAllLines("").empty());
   EXPECT_TRUE(readAllLines("  \n# only\n\n").empty());
@@ -86,6 +110,16 @@ TEST(NumberSyntax, TableOfTexts) {
     EXPECT_EQ(isInteger(c.text), c.integer) << c.text;
     EXPECT_EQ(isReal(c.text), c.real) << c.text;
   }
+}
+
+TEST(NumberSyntax, Int32IsAnIntegerThatFitsIn32Bits) {
+  const std::pair<const char*, bool> cases[] = {
+      {"2147483647", true},   {"2147483648", false},  {"-2147483648", true},
+      {"-2147483649", false}, {"+2147483647", true},  {"0002147483647", true},
+      {"99999999999", false}, {"0", true},            {"-0", true},
+      {"1.0", false},         {"", false},
+  };
+  for (const auto& [text, fits] : cases) EXPECT_EQ(isInt32(text), fits) << text;
 }
 
 TEST(FileExists, ExistingMissingAndBrokenPaths) {
