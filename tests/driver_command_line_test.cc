@@ -101,6 +101,9 @@ TEST(CommandLine, ReportsEachFault) {
       {{"-np", "2.0", "w"}, "the value for -np must be an integer"},
       {{"-x", "0", "w"}, "the value for the -x argument should be 1 or more"},
       {{"-x", "1.5", "w"}, "the value for the -x argument must be an integer"},
+      {{"-x", "99999999999", "w"}, "the value for the -x argument must be an integer"},
+      {{"--bpart", "1", "2147483648", "w"}, "the values for the --bpart argument must be integers"},
+      {{"-no", "4294967296", "w"}, "the value for -no must be an integer"},
       {{"--rdir", "a/b", "w"}, "Illegal character in rdir argument -- /"},
       {{"--rdir", "ok.dir_1-x y", "w"}, "Illegal character in rdir argument --  "},
       {{"--rdir", ".", "w"}, "the rdir argument must name a directory of its own, not '.'"},
@@ -225,10 +228,6 @@ TEST(CommandLine, SetsWhatEachListAsks) {
          EXPECT_EQ(o.batchStartLine, 3);
          EXPECT_EQ(o.batchLineCount, 10);
          EXPECT_EQ(o.incorrectResultLimit, 5);
-       }},
-      {{"-x", "99999999999", "w"},
-       [](const Options& o) {
-         EXPECT_EQ(o.incorrectResultLimit, std::numeric_limits<int32_t>::max());
        }},
       {{"--rdir", "res_1-a.B", "w"}, [](const Options& o) { EXPECT_EQ(o.resultDirectory, "res_1-a.B"); }},
       // Rule utilities: --reg and --whammies take a WORD, or read standard input.
