@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "driver/option_parser.h"
+#include "driver/stepping_plan.h"
 
 namespace velm {
 
@@ -54,6 +55,7 @@ void checkInput(const Options& options) {
     throw Error("Cannot use parameter stepping with console batch input mode.");
   }
   if (options.shard) checkShard(options);
+  checkSteppingPlan(options.steppingRecords);
 }
 
 }  // namespace

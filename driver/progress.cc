@@ -7,7 +7,7 @@
 #include "common/data_line.h"
 #include "common/format.h"
 #include "driver/options.h"
-#include "driver/stepping.h"
+#include "driver/stepping_plan.h"
 
 namespace velm {
 
@@ -83,8 +83,7 @@ std::unique_ptr<Progress> makeProgress(const Options& options) {
   bool shown = options.showProgress ||
                (terminal && !options.quiet && isatty(STDOUT_FILENO) != 1);
   if (!shown) return nullptr;
-  long repetitions = stepping ? static_cast<long>(steppingRepetitions(options.steppingRecords).size())
-                              : 1;
+  long repetitions = stepping ? SteppingPlan(options.steppingRecords).count() : 1;
   long perRepetition = batch ? batchLines(options) : 1;
   return std::make_unique<Progress>(perRepetition * repetitions, terminal);
 }

@@ -15,40 +15,13 @@
 
 namespace velm {
 
-namespace {
-
-// Appends the repetitions of records [k, end) under `label`; `settings`
-// holds what the records before k set on the way in.
-void addRepetitions(const std::vector<SteppingRecord>& records, size_t k, const std::string& label,
-                    std::vector<std::pair<std::string, float>>& settings,
-                    std::vector<Repetition>& repetitions) {
-  for (float value : steppingValues(records[k])) {
-    settings.emplace_back(records[k].name, value);
-    std::string thisLabel = extendLabel(label, value);
-    if (k + 1 < records.size()) {
-      addRepetitions(records, k + 1, thisLabel, settings, repetitions);
-    } else {
-      repetitions.push_back({thisLabel, std::move(settings)});
-      settings.clear();
-    }
-  }
-}
-
-}  // namespace
-
-std::vector<Repetition> steppingRepetitions(const std::vector<SteppingRecord>& records) {
-  std::vector<Repetition> repetitions;
-  if (records.empty()) return repetitions;
-  std::vector<std::pair<std::string, float>> settings;
-  addRepetitions(records, 0, "", settings, repetitions);
-  return repetitions;
-}
-
 void runStepping(const BatchSession& s, StatisticsCollector& statistics, BatchInput* batchInput) {
   if (s.options.steppingRecords.empty()) return;
   if (s.rtWriter != nullptr) s.rtWriter->setSteppingHeader(s.options.steppingHeader);
   if (s.activationWriter != nullptr) s.activationWriter->setMultiRun();
-  for (const Repetition& repetition : steppingRepetitions(s.options.steppingRecords)) {
+  SteppingPlan plan(s.options.steppingRecords);
+  for (long number = 0; number < plan.count(); ++number) {
+    Repetition repetition = plan.repetition(number);
     for (const auto& [name, value] : repetition.settings) s.model.setParameter(name, value);
     startRepetition(s, &statistics, repetition.label);
     if (s.options.runMode == RunMode::Batch) {

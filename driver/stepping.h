@@ -18,18 +18,6 @@ class Screen;
 class StatisticsCollector;
 struct SteppingRecord;
 
-// One repetition of a stepping run: its label (the values, "%g" each) and
-// the parameters it sets before it runs, in record order: those whose value
-// moved on since the repetition before (every record's for the first), as
-// nested loops over the records would set them.
-struct Repetition {
-  std::string label;
-  std::vector<std::pair<std::string, float>> settings;
-};
-
-// Every repetition of `records`, in the order they run.
-std::vector<Repetition> steppingRepetitions(const std::vector<SteppingRecord>& records);
-
 // Step 21 with stepping records: gives the RT writer the stepping header,
 // puts the activation writer into multi-run naming, then for every
 // repetition sets its parameters, startRepetition, runs the batch pass on the

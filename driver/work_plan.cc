@@ -21,7 +21,7 @@ WorkPlanner::WorkPlanner(const Options& options, Model& model, const RunState& s
       model_(model),
       input_(input),
       stepping_(!options.steppingRecords.empty()),
-      repetitions_(steppingRepetitions(options.steppingRecords)),
+      repetitions_(options.steppingRecords),
       state_(state),
       activationState_(copyActivationState(activationSettings)),
       phase_(stepping_ ? Phase::StartRepetition : Phase::Lines) {
@@ -33,7 +33,7 @@ bool WorkPlanner::next(PlanItem& item) {
   while (true) {
     switch (phase_) {
       case Phase::StartRepetition:
-        if (repetition_ >= static_cast<int>(repetitions_.size())) {
+        if (repetition_ >= repetitions_.count()) {
           phase_ = Phase::Over;
           continue;
         }
@@ -84,7 +84,7 @@ void WorkPlanner::restartAfterCut(int repetition, long line) {
 // Sets the repetition's stepped values and starts it as the serial run
 // does; an invalid stepped value ends the plan as it ends the serial run.
 bool WorkPlanner::startRepetition(PlanItem& item) {
-  const Repetition& repetition = repetitions_[static_cast<size_t>(repetition_)];
+  Repetition repetition = repetitions_.repetition(repetition_);
   try {
     for (const auto& [name, value] : repetition.settings) model_.setParameter(name, value);
   } catch (const Error& error) {

@@ -29,6 +29,7 @@
 #include "driver/options.h"
 #include "driver/run_state.h"
 #include "driver/stepping.h"
+#include "driver/stepping_plan.h"
 #include "parameters/parameters.h"
 #include "results/activation_writer.h"
 #include "results/result_counter.h"
@@ -123,7 +124,7 @@ class WorkPlanner {
   Model& model_;
   BatchInput* input_;
   bool stepping_;
-  std::vector<Repetition> repetitions_;
+  SteppingPlan repetitions_;
 
   RunState state_;
   std::unique_ptr<ActivationWriter> activationState_;

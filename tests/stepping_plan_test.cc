@@ -50,7 +50,7 @@ TEST(SteppingValues, StepTooSmallToChangeTheValueRunsItOnce) {
 TEST(SteppingPlan, PrintsEveryRecordAndTheProductOfTheirCounts) {
   std::vector<SteppingRecord> records = {{"GPCOnset", 5, 7, 1},
                                          {"ActivationRate", 0.2f, 0.5f, 0.1f}};
-  EXPECT_EQ(plannedRepetitions(records), 12);
+  EXPECT_EQ(SteppingPlan(records).count(), 12);
   char* text = nullptr;
   size_t size = 0;
   FILE* out = open_memstream(&text, &size);
@@ -63,6 +63,34 @@ TEST(SteppingPlan, PrintsEveryRecordAndTheProductOfTheirCounts) {
             "- ActivationRate starting at 0.2 stepping by 0.1 until 0.5\n"
             "- Total number of repetitions of this simulation: 12\n");
   free(text);
+}
+
+TEST(SteppingPlan, CountsTheRepetitionsTheValuesGive) {
+  // -S2 ActivationRate 0.5 1 1e-9: the rounded formula announced
+  // 500,000,001; the single-precision sums never move past 0.5.
+  EXPECT_EQ(SteppingPlan({{"ActivationRate", 0.5f, 1.0f, 1e-9f}}).count(), 1);
+  // A step of 1e-30 announced -9223372036854775807.
+  EXPECT_EQ(SteppingPlan({{"LetterNoise", 0, 1, 1e-30f}}).count(), kMaxRepetitions + 1);
+  EXPECT_EQ(SteppingPlan({}).count(), 0);
+  EXPECT_NO_THROW(checkSteppingPlan({{"GPCOnset", 5, 7, 1}}));
+  try {
+    checkSteppingPlan({{"GPCOnset", 5, 7, 1}, {"LetterNoise", 0, 1, 1e-7f}});
+    ADD_FAILURE() << "not refused";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "the parameter stepping would run more than 10000000 repetitions");
+  }
+}
+
+TEST(SteppingPlan, RepetitionsSetWhatNestedLoopsSet) {
+  SteppingPlan plan({{"GPCOnset", 5, 6, 1}, {"ActivationRate", 0.2f, 0.4f, 0.1f}});
+  using Settings = std::vector<std::pair<std::string, float>>;
+  ASSERT_EQ(plan.count(), 6);
+  EXPECT_EQ(plan.repetition(0).label, "5 0.2");
+  EXPECT_EQ(plan.repetition(0).settings, (Settings{{"GPCOnset", 5}, {"ActivationRate", 0.2f}}));
+  EXPECT_EQ(plan.repetition(1).settings, (Settings{{"ActivationRate", 0.3f}}));
+  EXPECT_EQ(plan.repetition(3).label, "6 0.2");
+  EXPECT_EQ(plan.repetition(3).settings, (Settings{{"GPCOnset", 6}, {"ActivationRate", 0.2f}}));
+  EXPECT_EQ(plan.repetition(5).label, "6 " + extendLabel("", 0.2f + 0.1f + 0.1f));
 }
 
 TEST(SteppingPlan, LabelsJoinValuesWithOneSpace) {
