@@ -43,6 +43,22 @@ bool isInteger(std::string_view text) {
   return skipDigits(text, i) > 0 && i == text.size();
 }
 
+std::string printableText(std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string shown;
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xf];
+    }
+  }
+  return shown;
+}
+
 bool isInt32(std::string_view text) {
   if (!isInteger(text)) return false;
   size_t i = 0;

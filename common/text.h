@@ -15,6 +15,11 @@ std::string toLower(std::string_view text);
 
 // True when `text` is a plain decimal integer: an optional sign and digits.
 bool isInteger(std::string_view text);
+
+// `text` as a message shows it: printable characters as they are, every
+// other byte (a NUL, a control character, each byte of a UTF-8 character)
+// as \xNN, so that a message is neither cut short nor garbled.
+std::string printableText(std::string_view text);
 // isInteger, and the value fits in 32 bits (-2147483648 to 2147483647): a
 // count or limit beyond that is refused, not capped.
 bool isInt32(std::string_view text);

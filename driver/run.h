@@ -33,6 +33,8 @@ struct Run {
   std::string fileStem;
   ResultFiles files;
   std::unique_ptr<BatchInput> batchInput;
+  // What the run is doing, for a report of running out of memory.
+  std::string activity = "reading the command line";
 };
 
 }  // namespace velm

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "common/console.h"
 #include "common/stopwatch.h"
@@ -302,9 +303,11 @@ void runStartupSequence(Run& run) {
   applyGivenSeed(run);
   printBanner(run);
   findLanguageDirectory(run);
+  run.activity = "reading the language " + run.languageDirectory;
   runRuleUtility(run);
   loadLanguage(run);
   buildModel(run);
+  run.activity = "setting up the run";
   lookUpSemanticTarget(run);
   printLanguageInformation(run);
   loadParametersFile(run);
@@ -316,6 +319,9 @@ void runStartupSequence(Run& run) {
   reportSemanticTarget(run);
   printResultsHeading(run);
   openBatchInput(run);
+  run.activity = run.options.runMode == RunMode::Batch
+                     ? "running the batch " + batchInputName(run.options)
+                     : "running " + run.options.input;
   dispatchRun(run);
   closeBatchFile(run);
   writeOverallStatistics(run);
@@ -323,9 +329,11 @@ void runStartupSequence(Run& run) {
   closeResultFiles(run);
 }
 
-void reportError(const Run& run, const char* message) {
+void reportError(const Run& run, const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "VELM error: %s.\n", message);
+  // A message that ends a sentence of its own gets no second full stop.
+  bool stopped = !message.empty() && message.back() == '.';
+  std::fprintf(stderr, "VELM error: %s%s\n", message.c_str(), stopped ? "" : ".");
   std::fprintf(stderr, "Type '%s -h' for help.\n", run.programName.c_str());
 }
 
@@ -349,6 +357,9 @@ int runVelm(int argc, char** argv) {
   } catch (const UnratedStimulus& unrated) {
     std::fflush(stdout);
     std::fputs(unrated.message().c_str(), stderr);
+    status = EXIT_FAILURE;
+  } catch (const std::bad_alloc&) {
+    reportError(run, "out of memory while " + run.activity);
     status = EXIT_FAILURE;
   } catch (const std::exception& error) {
     reportError(run, error.what());

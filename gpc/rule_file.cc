@@ -1,7 +1,9 @@
 #include "gpc/rule_file.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "common/error.h"
@@ -221,8 +223,12 @@ void readRuleLine(const std::string& line, int lineNumber, const Language& langu
 
 GPCRuleLists readGPCRuleFile(const std::string& directory, const Language& language) {
   std::string path = directory + "/gpcrules";
+  errno = 0;
   std::ifstream in(path);
-  if (!in) throw Error(formatMessage("Cannot read GPC rule file %s", path.c_str()));
+  if (!in) {
+    throw Error(formatMessage("Cannot read GPC rule file %s: %s", path.c_str(),
+                              std::strerror(errno != 0 ? errno : ENOENT)));
+  }
   return readGPCRules(in, language);
 }
 

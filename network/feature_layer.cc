@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "common/format.h"
+#include "common/text.h"
 #include "language/language.h"
 
 namespace velm {
@@ -21,8 +22,9 @@ void FeatureLayer::setInput(std::string_view stimulus, const Language& language)
     char c = static_cast<size_t>(p) < stimulus.size() ? stimulus[p] : kBlank;
     int letter = language.letterIndex(c);
     if (letter < 0)
-      throw Error(formatMessage("illegal character '%c' encountered in input '%s'", c,
-                                std::string(stimulus).c_str()));
+      throw Error(formatMessage("illegal character '%s' encountered in input '%s'",
+                                printableText(std::string_view(&c, 1)).c_str(),
+                                printableText(stimulus).c_str()));
     const uint8_t* vector = language.featureVector(letter);
     std::copy(vector, vector + features_, values_.begin() + static_cast<size_t>(p) * features_);
   }

@@ -7,6 +7,7 @@
 #include "common/data_line.h"
 #include "common/error.h"
 #include "common/format.h"
+#include "common/text.h"
 #include "language/language.h"
 #include "network/gaussian_noise.h"
 
@@ -140,8 +141,9 @@ std::string Model::prepareStimulus(std::string_view text) const {
   std::string adapted = language_.adapt(text);
   for (char c : adapted) {
     if (language_.letterIndex(c) < 0)
-      throw Error(formatMessage("illegal character '%c' encountered in input '%.*s'", c,
-                                static_cast<int>(text.size()), text.data()));
+      throw Error(formatMessage("illegal character '%s' encountered in input '%s'",
+                                printableText(std::string_view(&c, 1)).c_str(),
+                                printableText(text).c_str()));
   }
   return adapted;
 }

@@ -3,6 +3,9 @@
 #include <span>
 #include <utility>
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/format.h"
 #include "common/version.h"
 #include "driver/output_files.h"
@@ -34,7 +37,9 @@ OutputFile createActivationFile(const std::string& base, const std::string& exte
                                 bool numbered) {
   std::string path;
   int fd = createUniqueFile(base, extension, numbered, path);
-  if (fd < 0) throw Error("Cannot create ACTS file " + path);
+  if (fd < 0) {
+    throw Error(formatMessage("Cannot create ACTS file %s: %s", path.c_str(), std::strerror(errno)));
+  }
   return OutputFile(fd, path);
 }
 

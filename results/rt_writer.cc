@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/format.h"
 #include "common/version.h"
 #include "driver/output_files.h"
@@ -33,7 +36,9 @@ RTWriter::RTWriter(const std::string& base, const std::string& extension, RunSee
                    const std::string& parametersFile) {
   std::string path;
   int fd = createUniqueFile(base, extension, false, path);
-  if (fd < 0) throw Error("Cannot create RT file " + path);
+  if (fd < 0) {
+    throw Error(formatMessage("Cannot create RT file %s: %s", path.c_str(), std::strerror(errno)));
+  }
   file_ = OutputFile(fd, path);
 
   std::string header = "; " + versionName() + " Reaction Times File\n";

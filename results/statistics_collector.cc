@@ -3,6 +3,9 @@
 #include <iostream>
 
 #include "common/error.h"
+#include <cerrno>
+#include <cstring>
+
 #include "common/format.h"
 #include "common/version.h"
 #include "driver/output_files.h"
@@ -18,7 +21,9 @@ std::string StatisticsCollector::openFile(const std::string& base, RunSeed rando
                                           const std::string& languageBlock) {
   std::string path;
   int fd = createUniqueFile(base, ".stats", false, path);
-  if (fd < 0) throw Error("Cannot create STATS file " + path);
+  if (fd < 0) {
+    throw Error(formatMessage("Cannot create STATS file %s: %s", path.c_str(), std::strerror(errno)));
+  }
   file_ = OutputFile(fd, path);
   file_.write("; " + versionName() + " Result Statistics File\n" +
               formatMessage("; Random seed: %s\n", randomSeed.text().c_str()) +

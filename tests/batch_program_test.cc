@@ -167,6 +167,12 @@ TEST_F(BatchProgram, HugeCountsAndOverlongLinesAreRefused) {
       EXPECT_EQ(outcome.out.find("dog"), std::string::npos);
     }
   }
+  // A NUL in a stimulus is shown, not the end of the message.
+  cwd_.write("nul.txt", std::string("cat\nc\0t\n", 8));
+  ProgramOutcome nul = velm({"--nofiles", "-b", "nul.txt"});
+  EXPECT_NE(nul.err.find("illegal character '\\x00' encountered in input 'c\\x00t'."),
+            std::string::npos)
+      << nul.err;
   ProgramOutcome cycles = velm({"--nofiles", "cat", "2147483648"});
   EXPECT_EQ(cycles.status, 1);
   EXPECT_NE(cycles.err.find("Invalid maximum cycles value - 2147483648"), std::string::npos);

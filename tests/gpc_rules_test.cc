@@ -291,7 +291,7 @@ TEST(GPCRuleReader, ReadsTheFileOfADirectory) {
   EXPECT_EQ(errorOf([] { readGPCRuleFile(TEST_DATA_DIR "/gpc/bad_strength", tiny()); }),
             "Invalid rule strength on gpcrules file line 4 (strength must be between 0.0 and 1.0)");
   EXPECT_EQ(errorOf([] { readGPCRuleFile(TEST_DATA_DIR "/gpc/missing", tiny()); }),
-            "Cannot read GPC rule file " TEST_DATA_DIR "/gpc/missing/gpcrules");
+            "Cannot read GPC rule file " TEST_DATA_DIR "/gpc/missing/gpcrules: No such file or directory");
 }
 
 }  // namespace

@@ -91,6 +91,14 @@ TEST_F(FindLanguageTest, DirectoryWithoutLettersIsPassedOver) {
                          "Trying 'data/" + kName + "'...ok\n");
 }
 
+TEST_F(FindLanguageTest, OnlyAFolderWithoutLettersSaysTheFileIsMissing) {
+  makeLanguage(fs::path("Languages") / kName, "properties");
+  std::string result;
+  search(true, result);
+  EXPECT_EQ(result, std::string("error: Could not find language '") + kName + "': the folder " +
+                        "Languages/" + kName + " has no letters file");
+}
+
 TEST_F(FindLanguageTest, HomeReplacesTheTilde) {
   makeLanguage(fs::path("home") / "VELM" / "Languages" / kName);
   std::string result;

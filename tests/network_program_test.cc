@@ -101,6 +101,23 @@ TEST_F(ProgramTest, UnknownSemanticTargetAndIllegalCharacterEndTheRun) {
       << illegal.err;
 }
 
+// Messages show every byte and end with one full stop.
+TEST_F(ProgramTest, MessagesShowUnprintableBytesAndEndWithOneFullStop) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ca\xc3\xa9", "VELM error: illegal character '\\xc3' encountered in input 'ca\\xc3\\xa9'.\n"},
+      {"c\tt", "VELM error: illegal character '\\x09' encountered in input 'c\\x09t'.\n"},
+  };
+  for (const auto& [word, message] : cases) {
+    ProgramOutcome run = velm({"-q", "--nofiles", word});
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  }
+  // A message that ends with its own full stop gets no second one.
+  ProgramOutcome missing = velm({"-q", "-b", "no-such-file"});
+  EXPECT_NE(missing.err.find("VELM error: Batch file 'no-such-file' does not exist.\n"),
+            std::string::npos)
+      << missing.err;
+}
+
 TEST_F(ProgramTest, UnratedWordEndsWithStatusOneWhileImageabilityCounts) {
   ProgramOutcome run = velm({"-q", "--nofiles", "-P", "ImageabilityScale", "0.1", "tab"});
   EXPECT_EQ(run.status, 1);

@@ -336,7 +336,8 @@ TEST_F(ActivationWriterTest, UncreatableFileIsReported) {
     writer.startFile(model, "cat");
     FAIL();
   } catch (const Error& error) {
-    EXPECT_STREQ(error.what(), ("Cannot create ACTS file " + dir_.file("missing/cat.acts")).c_str());
+    EXPECT_STREQ(error.what(), ("Cannot create ACTS file " + dir_.file("missing/cat.acts") +
+                                ": No such file or directory").c_str());
   }
   EXPECT_FALSE(writer.isOpen());
 }

@@ -138,7 +138,8 @@ TEST(RTWriter, RefusesADirectoryItCannotWriteIn) {
     RTWriter rt(base, ".RT", 7, "", false, "");
     FAIL() << "created " << rt.path();
   } catch (const Error& error) {
-    EXPECT_STREQ(error.what(), ("Cannot create RT file " + base + ".RT").c_str());
+    EXPECT_STREQ(error.what(),
+                 ("Cannot create RT file " + base + ".RT: No such file or directory").c_str());
   }
 }
 

@@ -248,7 +248,8 @@ TEST_F(StatisticsFileTest, UncreatableFileRaisesNamingThePath) {
     stats.openFile(dir_ + "/missing/w", 1, "");
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot create STATS file " + dir_ + "/missing/w.stats");
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create STATS file " + dir_ + "/missing/w.stats: No such file or directory");
   }
 }
 
