@@ -6,13 +6,20 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <vector>
 
 #include "analysis/error.h"
 
 namespace analysis {
 namespace {
+
+namespace fs = std::filesystem;
+
+// Links followed before giving up, as the kernel does (ELOOP).
+constexpr int kMaxLinks = 40;
 
 std::string systemError() { return std::strerror(errno); }
 
@@ -27,14 +34,36 @@ bool exists(const std::string& path) {
   return lstat(path.c_str(), &status) == 0;
 }
 
+// The path that `path` names once every symbolic link on its last component
+// is followed; it need not exist (a link may name a file still to be made).
+std::string followLinks(const std::string& path) {
+  fs::path current = path;
+  for (int links = 0; links < kMaxLinks; ++links) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(current, error))) return current.string();
+    fs::path target = fs::read_symlink(current, error);
+    if (error) throw Error("Cannot write " + path + ": " + error.message());
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  throw Error("Cannot write " + path + ": " + std::strerror(ELOOP));
+}
+
+// True when something other than a regular file is at `path` (following
+// links): a device, a FIFO, a socket or a directory.
+bool isSpecial(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 // Creates an empty file with a fresh name beside `path`, readable like any
-// file the user creates (the process's file-creation mask applies).
-std::string createTemporaryBeside(const std::string& path) {
+// file the user creates (the process's file-creation mask applies). `shown`
+// names the output in messages.
+std::string createTemporaryBeside(const std::string& path, const std::string& shown) {
   std::vector<char> name(path.begin(), path.end());
   const char suffix[] = ".tmpXXXXXX";
   name.insert(name.end(), suffix, suffix + sizeof suffix);
   int fd = mkstemp(name.data());
-  if (fd < 0) throw Error("Cannot create " + path + ": " + systemError());
+  if (fd < 0) throw Error("Cannot create " + shown + ": " + systemError());
   mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
@@ -53,7 +82,25 @@ OutputTarget::OutputTarget(const std::string& path, bool replace, const std::str
   if (!replace_ && exists(path_)) {
     throw Error("Output " + path_ + " exists already (use --force to replace it)");
   }
-  temporary_ = createTemporaryBeside(path_);
+  if (isSpecial(path_)) {
+    openInPlace();
+  } else {
+    destination_ = followLinks(path_);
+    openTemporary();
+  }
+}
+
+// The path itself is opened, so that the system follows any link, the ones
+// of /dev/stdout and /proc included. Appending neither truncates nor creates
+// anything a device or FIFO would mind, and leaves a regular file that
+// appeared meanwhile its contents.
+void OutputTarget::openInPlace() {
+  file_.open(path_, std::ios::binary | std::ios::app);
+  if (!file_) throw Error("Cannot write " + path_ + ": " + systemError());
+}
+
+void OutputTarget::openTemporary() {
+  temporary_ = createTemporaryBeside(destination_, path_);
   file_.open(temporary_, std::ios::binary | std::ios::trunc);
   if (!file_) {
     unlink(temporary_.c_str());
@@ -76,19 +123,17 @@ void OutputTarget::commit() {
   }
   file_.close();
   if (!file_) throw Error("Cannot write " + path_ + ": " + systemError());
-  // Without replacement a hard link claims the name only if it is still
-  // free; with it, rename swaps the new file in at once.
-  if (replace_) {
-    if (rename(temporary_.c_str(), path_.c_str()) != 0) {
-      throw Error("Cannot write " + path_ + ": " + systemError());
-    }
-  } else {
-    if (link(temporary_.c_str(), path_.c_str()) != 0) {
-      throw Error("Cannot write " + path_ + ": " + systemError());
-    }
-    unlink(temporary_.c_str());
-  }
+  if (!temporary_.empty()) giveTemporaryItsName();
   committed_ = true;
+}
+
+// Without replacement a hard link claims the name only if it is still free;
+// with it, rename swaps the new file in at once.
+void OutputTarget::giveTemporaryItsName() {
+  int result = replace_ ? rename(temporary_.c_str(), destination_.c_str())
+                        : link(temporary_.c_str(), destination_.c_str());
+  if (result != 0) throw Error("Cannot write " + path_ + ": " + systemError());
+  if (!replace_) unlink(temporary_.c_str());
 }
 
 }  // namespace analysis
