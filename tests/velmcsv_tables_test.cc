@@ -11,7 +11,7 @@
 #include "velmcsv/activation_table.h"
 #include "velmcsv/csv_writer.h"
 #include "velmcsv/error.h"
-#include "velmcsv/line_input.h"
+#include "analysis/line_input.h"
 #include "velmcsv/rt_table.h"
 #include "velmcsv/statistics_table.h"
 
@@ -55,12 +55,12 @@ Table parseCsv(const std::string& text) {
   return rows;
 }
 
-using Converter = void (*)(LineInput&, CsvWriter&);
+using Converter = void (*)(analysis::LineInput&, CsvWriter&);
 
 // Converts `text` after its first (header) line.
 Table convert(Converter converter, const std::string& text) {
   std::istringstream in(text);
-  LineInput input(in, "test");
+  analysis::LineInput input(in, "test");
   std::string header;
   input.next(header);
   std::ostringstream out;

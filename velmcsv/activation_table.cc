@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/excerpt.h"
 #include "velmcsv/text_fields.h"
 
 namespace velmcsv {
@@ -64,11 +65,13 @@ bool activationRow(const std::string& line, std::vector<std::string>& row) {
   return true;
 }
 
-void writeActivationTable(LineInput& input, CsvWriter& out) {
+void writeActivationTable(analysis::LineInput& input, CsvWriter& out) {
   out.writeRow({"cycle", "layer", "position", "unit", "activation"});
   std::vector<std::string> row;
   for (std::string line; input.nextData(line);) {
-    if (!activationRow(line, row)) input.fail("not a line of an activation-level file: " + line);
+    if (!activationRow(line, row)) {
+      input.fail("not a line of an activation-level file: " + analysis::excerpt(line));
+    }
     if (!row.empty()) out.writeRow(row);
   }
 }

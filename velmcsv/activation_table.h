@@ -11,13 +11,13 @@
 #define VELMCSV_ACTIVATION_TABLE_H_
 
 #include "velmcsv/csv_writer.h"
-#include "velmcsv/line_input.h"
+#include "analysis/line_input.h"
 
 namespace velmcsv {
 
 // Reads the rest of `input`, skipping comment and blank lines. Throws Error
 // on any other line that is not of the format.
-void writeActivationTable(LineInput& input, CsvWriter& out);
+void writeActivationTable(analysis::LineInput& input, CsvWriter& out);
 
 // Converts one line (not a comment); false when it is not of the format.
 // Lines that carry no value leave `row` empty.

@@ -9,7 +9,7 @@
 #include "velmcsv/activation_table.h"
 #include "velmcsv/csv_writer.h"
 #include "velmcsv/error.h"
-#include "velmcsv/line_input.h"
+#include "analysis/line_input.h"
 #include "velmcsv/result_kind.h"
 #include "velmcsv/rt_table.h"
 #include "velmcsv/statistics_table.h"
@@ -17,7 +17,7 @@
 namespace velmcsv {
 namespace {
 
-void convert(LineInput& input, const CsvOptions& options) {
+void convert(analysis::LineInput& input, const CsvOptions& options) {
   std::string first;
   std::optional<ResultKind> kind;
   if (input.next(first)) kind = resultKindOf(first);
@@ -39,12 +39,12 @@ void convert(LineInput& input, const CsvOptions& options) {
 
 void runConversion(const CsvOptions& options, std::istream& standardInput) {
   if (options.input == "-") {
-    LineInput input(standardInput, "standard input");
+    analysis::LineInput input(standardInput, "standard input");
     return convert(input, options);
   }
   std::ifstream file(options.input, std::ios::binary);
   if (!file) throw Error("Cannot open " + options.input + ": " + std::strerror(errno));
-  LineInput input(file, options.input);
+  analysis::LineInput input(file, options.input);
   convert(input, options);
 }
 

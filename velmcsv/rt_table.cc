@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/excerpt.h"
 #include "velmcsv/stepping_columns.h"
 #include "velmcsv/text_fields.h"
 
@@ -80,13 +81,13 @@ std::string commentText(const std::string& line) {
 
 }  // namespace
 
-void writeRTTable(LineInput& input, CsvWriter& out) {
+void writeRTTable(analysis::LineInput& input, CsvWriter& out) {
   SteppingColumns stepping;
   SteppingValues current;
   std::vector<std::pair<std::vector<std::string>, SteppingValues>> results;
   std::string previousComment;
   for (std::string line; input.next(line);) {
-    if (isComment(line)) {
+    if (analysis::isComment(line)) {
       std::string text = commentText(line);
       if (auto values = readSteppingLabel(previousComment, text)) {
         stepping.add(previousComment);
@@ -98,7 +99,7 @@ void writeRTTable(LineInput& input, CsvWriter& out) {
     previousComment.clear();
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     std::optional<std::vector<std::string>> row = resultRow(line);
-    if (!row) input.fail("not a result line of a reaction-time file: " + line);
+    if (!row) input.fail("not a result line of a reaction-time file: " + analysis::excerpt(line));
     results.emplace_back(std::move(*row), current);
   }
   std::vector<std::string> header = kColumnNames;

@@ -10,14 +10,14 @@
 #define VELMCSV_RT_TABLE_H_
 
 #include "velmcsv/csv_writer.h"
-#include "velmcsv/line_input.h"
+#include "analysis/line_input.h"
 
 namespace velmcsv {
 
 // Reads the rest of `input`. Comment lines are skipped, except that a pair
 // of them naming the stepped parameters and their values sets the values
 // of the results that follow. Throws Error on a line that is no result.
-void writeRTTable(LineInput& input, CsvWriter& out);
+void writeRTTable(analysis::LineInput& input, CsvWriter& out);
 
 }  // namespace velmcsv
 

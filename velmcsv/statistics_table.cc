@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/excerpt.h"
 #include "velmcsv/stepping_columns.h"
 #include "velmcsv/text_fields.h"
 
@@ -36,7 +37,7 @@ struct Row {
 
 class StatisticsReader {
  public:
-  explicit StatisticsReader(LineInput& input) : input_(input) {}
+  explicit StatisticsReader(analysis::LineInput& input) : input_(input) {}
 
   void read() {
     for (std::string line; input_.nextData(line);) {
@@ -88,7 +89,7 @@ class StatisticsReader {
       if (cell == "-") {
         cell.clear();
       } else if (!isRealNumber(cell)) {
-        input_.fail("not a number: " + cell);
+        input_.fail("not a number: " + analysis::excerpt(cell));
       }
     }
     return cells;
@@ -157,12 +158,14 @@ class StatisticsReader {
     int namesLine = input_.lineNumber();
     std::string values = nextLine("the values of the stepped parameters");
     std::optional<SteppingValues> label = velmcsv::readSteppingLabel(names, values);
-    if (!label) input_.failAt(namesLine, "not a line of a statistics table: " + names);
+    if (!label) {
+      input_.failAt(namesLine, "not a line of a statistics table: " + analysis::excerpt(names));
+    }
     stepping_.add(names);
     startSummary(*label);
   }
 
-  LineInput& input_;
+  analysis::LineInput& input_;
   SteppingColumns stepping_;
   SteppingValues current_;
   std::vector<Row> rows_;
@@ -173,7 +176,7 @@ class StatisticsReader {
 
 }  // namespace
 
-void writeStatisticsTable(LineInput& input, CsvWriter& out) {
+void writeStatisticsTable(analysis::LineInput& input, CsvWriter& out) {
   StatisticsReader reader(input);
   reader.read();
   reader.write(out);

@@ -17,13 +17,13 @@
 #define VELMCSV_STATISTICS_TABLE_H_
 
 #include "velmcsv/csv_writer.h"
-#include "velmcsv/line_input.h"
+#include "analysis/line_input.h"
 
 namespace velmcsv {
 
 // Reads the rest of `input`, skipping comment and blank lines. Throws Error
 // on a line that belongs to no table.
-void writeStatisticsTable(LineInput& input, CsvWriter& out);
+void writeStatisticsTable(analysis::LineInput& input, CsvWriter& out);
 
 }  // namespace velmcsv
 

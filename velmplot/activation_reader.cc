@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/excerpt.h"
+#include "analysis/line_input.h"
 #include "velmplot/error.h"
 #include "velmplot/naming_detector.h"
 
@@ -57,11 +59,11 @@ bool isTotalTag(std::string_view tag) {
 
 class TraceBuilder {
  public:
-  explicit TraceBuilder(const std::string& name) : name_(name) {}
+  // The input must outlive the builder; it names the file and line in
+  // messages.
+  explicit TraceBuilder(const analysis::LineInput& input) : input_(input) {}
 
   void readLine(std::string_view line) {
-    ++lineNumber_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) return;
     if (line.front() == ';') return readComment(line);
     std::vector<std::string_view> fields = splitAtSpaces(line);
@@ -73,19 +75,17 @@ class TraceBuilder {
       std::optional<int> cycle = numberAfter(fields[1], "Cycle");
       if (cycle && realNumber(fields[2])) return startCycle(*cycle);
     }
-    fail("not a line of an activation-level file: " + std::string(line));
+    fail("not a line of an activation-level file: " + analysis::excerpt(line));
   }
 
   ActivationTrace finish() {
-    if (trace_.cycles.empty()) throw Error(name_ + ": no cycle lines in the file");
+    if (trace_.cycles.empty()) throw Error(input_.name() + ": no cycle lines in the file");
     endCycle();
     return std::move(trace_);
   }
 
  private:
-  [[noreturn]] void fail(const std::string& message) const {
-    throw Error(name_ + ":" + std::to_string(lineNumber_) + ": " + message);
-  }
+  [[noreturn]] void fail(const std::string& message) const { input_.fail(message); }
 
   void readComment(std::string_view line) {
     constexpr std::string_view kMinimum = "; Minimum activation level reported: ";
@@ -135,7 +135,7 @@ class TraceBuilder {
     if (auto p = numberAfter(tag, "GPCR")) return readUnit(Layer::Rules, Slot{true, *p}, fields);
     if (auto p = numberAfter(tag, "GPC")) return readUnit(Layer::Rules, Slot{false, *p}, fields);
     if (auto p = numberAfter(tag, "P")) return readUnit(Layer::Phonemes, Slot{false, *p}, fields);
-    fail("unknown kind of cycle line: " + std::string(tag));
+    fail("unknown kind of cycle line: " + analysis::excerpt(tag));
   }
 
   // The stimulus is spelt by the feature lines of the first cycle, up to the
@@ -185,7 +185,7 @@ class TraceBuilder {
 
   double activationOf(std::string_view text) const {
     std::optional<double> value = realNumber(text);
-    if (!value) fail("not an activation: " + std::string(text));
+    if (!value) fail("not an activation: " + analysis::excerpt(text));
     return *value;
   }
 
@@ -209,8 +209,7 @@ class TraceBuilder {
     }
   }
 
-  std::string name_;
-  int lineNumber_ = 0;
+  const analysis::LineInput& input_;
   bool stimulusEnded_ = false;
   ActivationTrace trace_;
   std::unique_ptr<NamingDetector> naming_;
@@ -219,9 +218,9 @@ class TraceBuilder {
 }  // namespace
 
 ActivationTrace readActivationTrace(std::istream& input, const std::string& name) {
-  TraceBuilder builder(name);
-  for (std::string line; std::getline(input, line);) builder.readLine(line);
-  if (input.bad()) throw Error(name + ": read error");
+  analysis::LineInput lines(input, name);
+  TraceBuilder builder(lines);
+  for (std::string line; lines.next(line);) builder.readLine(line);
   return builder.finish();
 }
 

@@ -3,7 +3,8 @@
 // of them only the minimum and the naming threshold of the header are used.
 // Carriage returns before line ends and blank lines are accepted. Every
 // other line must be a cycle line or a total line of the format, with
-// cycles that never decrease.
+// cycles that never decrease. Lines are read in bounded memory (a line over
+// 1 MiB is refused), and messages quote at most 80 bytes of the input.
 #ifndef VELMPLOT_ACTIVATION_READER_H_
 #define VELMPLOT_ACTIVATION_READER_H_
 

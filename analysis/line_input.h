@@ -1,13 +1,18 @@
 // LineInput: the lines of one input with their numbers, for error messages
-// of the form "FILE:LINE: message". A carriage return before the line feed
-// is dropped; nothing else of the line is changed.
-#ifndef VELMCSV_LINE_INPUT_H_
-#define VELMCSV_LINE_INPUT_H_
+// of the form "NAME:LINE: message". A carriage return before the line feed
+// is dropped; nothing else of the line is changed. Memory stays bounded
+// whatever the input: a line longer than kMaxLineLength bytes, which velm
+// never writes, is refused rather than held.
+#ifndef ANALYSIS_LINE_INPUT_H_
+#define ANALYSIS_LINE_INPUT_H_
 
+#include <cstddef>
 #include <istream>
 #include <string>
 
-namespace velmcsv {
+namespace analysis {
+
+constexpr std::size_t kMaxLineLength = 1024 * 1024;
 
 class LineInput {
  public:
@@ -15,7 +20,7 @@ class LineInput {
   LineInput(std::istream& input, std::string name);
 
   // The next line, or false at the end of the input. Throws Error when the
-  // input cannot be read.
+  // input cannot be read or the line is too long.
   bool next(std::string& line);
   // The next line that is neither blank nor a comment (";" first).
   bool nextData(std::string& line);
@@ -34,6 +39,6 @@ class LineInput {
 
 inline bool isComment(const std::string& line) { return !line.empty() && line[0] == ';'; }
 
-}  // namespace velmcsv
+}  // namespace analysis
 
-#endif  // VELMCSV_LINE_INPUT_H_
+#endif  // ANALYSIS_LINE_INPUT_H_
