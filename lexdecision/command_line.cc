@@ -1,6 +1,7 @@
 #include "lexdecision/command_line.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -43,17 +44,22 @@ const ValueOption* findValueOption(std::string_view name) {
   throw ProgramExit(1, std::string(message) + "\n" + usageText());
 }
 
-void setValue(const ValueOption& option, const std::string& value, DecisionOptions& options) {
-  if (option.real != nullptr) {
-    options.*option.real = parseReal(value, option.name);
-  } else {
-    options.*option.integer = parseInteger(value, option.name);
-  }
-}
-
 [[noreturn]] void failInvalid(const std::string& text, std::string_view setting) {
   throw ProgramExit(1, std::string(kProgram) + ": error: '" + text + "' is not a valid " +
                            std::string(setting) + "\n");
+}
+
+// Every integer setting is a cycle, and velm numbers cycles from 1: a cycle
+// below 1 never comes, and a deadline there would decide NO at a cycle that
+// does not exist.
+void setValue(const ValueOption& option, const std::string& value, DecisionOptions& options) {
+  if (option.real != nullptr) {
+    options.*option.real = parseReal(value, option.name);
+    return;
+  }
+  int32_t cycle = parseInteger(value, option.name);
+  if (cycle < 1) failInvalid(value, option.name);
+  options.*option.integer = cycle;
 }
 
 }  // namespace
@@ -142,7 +148,10 @@ double parseReal(const std::string& text, std::string_view setting) {
   char* end = nullptr;
   errno = 0;
   double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || errno == ERANGE || *end != '\0') failInvalid(text, setting);
+  // A criterion that is not a number would silently never be met.
+  if (end == text.c_str() || errno == ERANGE || *end != '\0' || std::isnan(value)) {
+    failInvalid(text, setting);
+  }
   return value;
 }
 

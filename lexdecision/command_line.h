@@ -41,8 +41,10 @@ bool parseLongOption(std::string_view argument, const char* next, DecisionOption
 bool parseShortOptions(std::string_view argument, const char* next, DecisionOptions& options);
 
 // The whole text as a double (anything strtod reads, after optional leading
-// white space) or a decimal 32-bit integer. Otherwise throws ProgramExit
-// with "velmld: error: 'TEXT' is not a valid SETTING".
+// white space, except not-a-number) or a decimal 32-bit integer. Otherwise
+// throws ProgramExit with "velmld: error: 'TEXT' is not a valid SETTING".
+// The options refuse an integer below 1 with the same message: every
+// integer setting is a cycle.
 double parseReal(const std::string& text, std::string_view setting);
 int32_t parseInteger(const std::string& text, std::string_view setting);
 

@@ -22,9 +22,15 @@ Decision decide(std::istream& input, const DecisionOptions& options) {
   return procedure.result();
 }
 
-void decideStream(std::istream& input, const DecisionOptions& options, std::ostream& out) {
-  out << formatDecision(decide(input, options)) << '\n';
+void decideStream(std::istream& input, const std::string& name, const DecisionOptions& options,
+                  std::ostream& out, std::ostream& errors) {
+  Decision decision = decide(input, options);
+  out << formatDecision(decision) << '\n';
   out.flush();
+  if (!decision.activationLinesFound) {
+    errors << "velmld: " << name << ": no activation lines found\n";
+    errors.flush();
+  }
 }
 
 bool decideFile(const std::string& path, const DecisionOptions& options, std::ostream& out,
@@ -43,14 +49,14 @@ bool decideFile(const std::string& path, const DecisionOptions& options, std::os
     return false;
   }
   out << path << ' ';
-  decideStream(file, options, out);
+  decideStream(file, path, options, out, errors);
   return true;
 }
 
 int decideAll(const std::vector<std::string>& files, const DecisionOptions& options,
               std::istream& standardInput, std::ostream& out, std::ostream& errors) {
   if (files.empty()) {
-    decideStream(standardInput, options, out);
+    decideStream(standardInput, "standard input", options, out, errors);
     return 0;
   }
   bool allOpened = true;

@@ -17,7 +17,10 @@ namespace velmld {
 Decision decide(std::istream& input, const DecisionOptions& options);
 
 // decide, then writes the result line and a line feed to out and flushes it.
-void decideStream(std::istream& input, const DecisionOptions& options, std::ostream& out);
+// When the input held no line the decision reads, writes
+// "velmld: NAME: no activation lines found" to errors as well.
+void decideStream(std::istream& input, const std::string& name, const DecisionOptions& options,
+                  std::ostream& out, std::ostream& errors);
 
 // Opens the file and writes "PATH " and its result line to out. When the file
 // cannot be opened (a directory counts as such), writes

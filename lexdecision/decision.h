@@ -19,6 +19,9 @@ struct Decision {
   int32_t cycle = -1;
   bool fastGuessUpdated = false;
   bool deadlineUpdated = false;
+  // Some line was a feature, orthographic entry or orthographic total line.
+  // Without one the input is no activation-level file (or an empty one).
+  bool activationLinesFound = false;
 };
 
 // "ORTHOGRAPHY VERDICT CYCLE REASON UPDATE-updated" without a line feed; the

@@ -66,6 +66,8 @@ DecisionProcedure::DecisionProcedure(const DecisionOptions& options)
     : options_(options), fastGuessCriterion_(options.fastGuess), deadline_(options.deadline) {}
 
 bool DecisionProcedure::accept(const LineMatch& match) {
+  if (match.kind == LineKind::None) return false;
+  decision_.activationLinesFound = true;
   int32_t cycle = 0;
   double value = 0.0;
   switch (match.kind) {

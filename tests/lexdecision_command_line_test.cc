@@ -28,7 +28,10 @@ struct Outcome {
 
 // Runs velmld with the arguments in the fixture directory, standard input
 // read from the fixture file named by input ("" for an empty input).
-Outcome runVelmld(const std::vector<std::string>& arguments, const std::string& input) {
+// Standard output goes to a file that is read back, or to standardOutput
+// when it is given (then out stays empty).
+Outcome runVelmld(const std::vector<std::string>& arguments, const std::string& input,
+                  const std::string& standardOutput = "") {
   char outPath[] = "/tmp/velmld-out-XXXXXX";
   char errPath[] = "/tmp/velmld-err-XXXXXX";
   int out = mkstemp(outPath);
@@ -38,7 +41,7 @@ Outcome runVelmld(const std::vector<std::string>& arguments, const std::string& 
     if (chdir(kFixtures.c_str()) != 0) _exit(127);
     int in = open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
     dup2(in, 0);
-    dup2(out, 1);
+    dup2(standardOutput.empty() ? out : open(standardOutput.c_str(), O_WRONLY), 1);
     dup2(err, 2);
     std::vector<char*> argv{const_cast<char*>(VELMLD_BINARY)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -83,7 +86,8 @@ TEST(LexdecisionCommandLine, RunsEachCommandLine) {
       // Inputs.
       {{"cat.acts"}, "", 0, kCat, ""},
       {{}, "cat.acts", 0, "cat YES 17 ENTRY-CRITERION neither-updated\n", ""},
-      {{}, "", 0, "? UNDECIDED -1 REACHED-EOD neither-updated\n", ""},
+      {{}, "", 0, "? UNDECIDED -1 REACHED-EOD neither-updated\n",
+       "velmld: standard input: no activation lines found\n"},
       {{"cat-crlf.acts", "blik.acts", "truncated.acts"}, "", 0,
        "cat-crlf.acts cat YES 17 ENTRY-CRITERION neither-updated\n" + kBlik +
            "truncated.acts cat UNDECIDED -1 REACHED-EOD neither-updated\n",
@@ -91,6 +95,14 @@ TEST(LexdecisionCommandLine, RunsEachCommandLine) {
       {{"primed.acts"}, "", 0, "primed.acts dog YES 22 ENTRY-CRITERION both-updated\n", ""},
       {{"--orth-cycle=6", "primed.acts"}, "", 0,
        "primed.acts cat YES 22 ENTRY-CRITERION both-updated\n", ""},
+      // Input without a line the decision reads (here the usage text) is
+      // decided and named on standard error; files with such lines are not.
+      {{"usage.txt", "truncated.acts"}, "", 0,
+       "usage.txt ? UNDECIDED -1 REACHED-EOD neither-updated\n"
+       "truncated.acts cat UNDECIDED -1 REACHED-EOD neither-updated\n",
+       "velmld: usage.txt: no activation lines found\n"},
+      {{}, "usage.txt", 0, "? UNDECIDED -1 REACHED-EOD neither-updated\n",
+       "velmld: standard input: no activation lines found\n"},
       // Files that cannot be opened are reported; the others are decided; status 1.
       {{"cat.acts", "missing.acts", "blik.acts"}, "", 1, kCat + kBlik,
        "velmld: missing.acts: No such file or directory\n"},
@@ -128,6 +140,23 @@ TEST(LexdecisionCommandLine, RunsEachCommandLine) {
       {{"--fast-guess= 2 "}, "", 1, "", "velmld: error: ' 2 ' is not a valid fast-guess\n"},
       {{"--reduced-fast-guess=1e999"}, "", 1, "",
        "velmld: error: '1e999' is not a valid reduced-fast-guess\n"},
+      // A criterion that is not a number would never be met.
+      {{"-a", "nan"}, "", 1, "", "velmld: error: 'nan' is not a valid entry-criterion\n"},
+      {{"-sNAN", "cat.acts"}, "", 1, "", "velmld: error: 'NAN' is not a valid fast-guess\n"},
+      {{"--update-dl-criterion=-nan(1)"}, "", 1, "",
+       "velmld: error: '-nan(1)' is not a valid update-dl-criterion\n"},
+      // An infinite one is never (or always) met, as asked.
+      {{"-a", "inf", "cat.acts"}, "", 0,
+       "cat.acts cat UNDECIDED -1 REACHED-EOD neither-updated\n", ""},
+      // Cycles are numbered from 1.
+      {{"-d", "-5"}, "", 1, "", "velmld: error: '-5' is not a valid deadline\n"},
+      {{"-d0", "cat.acts"}, "", 1, "", "velmld: error: '0' is not a valid deadline\n"},
+      {{"--lengthened-deadline=-1"}, "", 1, "",
+       "velmld: error: '-1' is not a valid lengthened-deadline\n"},
+      {{"--update-cycle", "0"}, "", 1, "", "velmld: error: '0' is not a valid update-cycle\n"},
+      {{"--orth-cycle=-2147483648"}, "", 1, "",
+       "velmld: error: '-2147483648' is not a valid orth-cycle\n"},
+      {{"-d1", "blik.acts"}, "", 0, "blik.acts blik NO 1 DEADLINE-REACHED neither-updated\n", ""},
       {{"--deadline"}, "", 1, "", "--deadline requires an argument\n" + kUsage},
       {{"-a"}, "", 1, "", "-a requires an argument\n" + kUsage},
       {{"--pedantic=yes"}, "", 1, "", "--pedantic=yes must not have an argument\n" + kUsage},
@@ -140,6 +169,20 @@ TEST(LexdecisionCommandLine, RunsEachCommandLine) {
     EXPECT_EQ(outcome.status, test.status) << describe(test.arguments);
     EXPECT_EQ(outcome.out, test.out) << describe(test.arguments);
     EXPECT_EQ(outcome.err, test.err) << describe(test.arguments);
+  }
+}
+
+// Help and version go to standard output like the decisions, and a failed
+// write of them is reported the same way.
+TEST(LexdecisionCommandLine, AFullStandardOutputFailsHelpAndVersionToo) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-h"}, std::vector<std::string>{"--help"},
+        std::vector<std::string>{"-xh", "cat.acts"}, std::vector<std::string>{"--version"},
+        std::vector<std::string>{"cat.acts"}}) {
+    Outcome outcome = runVelmld(arguments, "", "/dev/full");
+    EXPECT_EQ(outcome.status, 1) << describe(arguments);
+    EXPECT_EQ(outcome.err, "velmld: standard output: No space left on device\n")
+        << describe(arguments);
   }
 }
 

@@ -162,9 +162,10 @@ TEST(LexdecisionDecision, DecidesEachInput) {
 TEST(LexdecisionDecision, StreamResultLineEndsWithLineFeed) {
   DecisionOptions options;
   std::istringstream input(kEntryAtCriterion);
-  std::ostringstream out;
-  decideStream(input, options, out);
+  std::ostringstream out, errors;
+  decideStream(input, "cat.acts", options, out, errors);
   EXPECT_EQ(out.str(), "CAT YES 12 ENTRY-CRITERION neither-updated\n");
+  EXPECT_EQ(errors.str(), "");
 }
 
 // Lines longer than the reader's chunk, and a last line without a line feed.
