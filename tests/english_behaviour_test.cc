@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -67,37 +68,44 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"related semantic target",
                     {"-T", "soup", "broth"},
                     "Semantics external excitation target set to soup-sup\n"
-                    "broth braT 67 NAMED CORRECT\n"},
+                    "broth braT 68 NAMED CORRECT\n"},
         ReadingCase{"unrelated semantic target",
                     {"-T", "smears", "broth"},
                     "Semantics external excitation target set to smears-smIrz\n"
                     "broth braT 78 NAMED CORRECT\n"}));
 
-// The activation of `unit` on the "SEM" lines of the last cycle of an
-// activation file ("CycleN SEM activation unit"), or -1 when it is absent.
-double lastSemanticActivation(const std::string& path, const std::string& unit) {
+// The activations of the semantic units on the "SEM" lines of the last
+// cycle of an activation file ("CycleN SEM activation unit").
+std::map<std::string, double> lastSemanticActivations(const std::string& path) {
   std::ifstream in(path);
   std::string line, lastCycle;
-  double activation = -1;
+  std::map<std::string, double> activations;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
     std::string cycle, layer, name;
     double value = 0;
     if (!(fields >> cycle >> layer >> value >> name) || layer != "SEM") continue;
-    if (cycle != lastCycle) activation = -1;
+    if (cycle != lastCycle) activations.clear();
     lastCycle = cycle;
-    if (name == unit) activation = value;
+    activations[name] = value;
   }
-  return activation;
+  return activations;
 }
 
+// When back is named its own meaning is the most active one, and clearly
+// active.
 TEST(EnglishSemantics, TheWordsMeaningIsActiveWhenItIsNamed) {
   TempDirectory directory;
   std::filesystem::create_directory_symlink(std::string(SOURCE_DIR) + "/Languages",
                                             directory.file("Languages"));
   ProgramOutcome run = velmIn(directory.path(), {"-q", "-a", "back"});
   ASSERT_EQ(run.out, "Output directory: back.velm\nback b@k 60 NAMED CORRECT\n") << run.err;
-  EXPECT_GE(lastSemanticActivation(directory.file("back.velm/back.acts"), "back-b@k"), 0.5);
+  std::map<std::string, double> activations =
+      lastSemanticActivations(directory.file("back.velm/back.acts"));
+  ASSERT_EQ(activations.count("back-b@k"), 1u);
+  EXPECT_GE(activations["back-b@k"], 0.4);
+  for (const auto& [unit, activation] : activations)
+    EXPECT_LE(activation, activations["back-b@k"]) << unit;
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(EnglishLanguageTest, LexiconCountsAndNothingSkipped) {
   EXPECT_EQ(orthographic_->count(), 6732);
   EXPECT_EQ(phonological_->count(), 6050);
   EXPECT_EQ(language_->semanticUnitCount(), 6353);
-  EXPECT_EQ(language_->semanticLinkCount(), 22586u);
+  EXPECT_EQ(language_->semanticLinkCount(), 17660u);
 }
 
 TEST_F(EnglishLanguageTest, SeparateHomophonesGiveOnePhonologicalEntryPerLine) {
@@ -246,7 +246,9 @@ TEST(EnglishFrequencies, FirstNamesKeepAQuarterAndRareNonWordsAreGone) {
   for (const char* rare : {"baile", "beal", "bere", "bove", "dase", "haen", "seis"})
     EXPECT_EQ(frequency.count(rare), 0u) << rare;
   for (const VocabularyLine& line : lines) {
-    if (line.flags == "OP") EXPECT_GE(line.frequency, 0.1) << line.spelling;
+    if (line.flags == "OP") {
+      EXPECT_GE(line.frequency, 0.1) << line.spelling;
+    }
   }
 }
 
@@ -292,6 +294,47 @@ TEST_F(EnglishLanguageTest, LinksAreBoundedAndWellFormed) {
     EXPECT_LE(in[u], 10) << language_->semanticUnitName(u);
     EXPECT_GE(language_->semanticOrthographicEntry(u), 0) << language_->semanticUnitName(u);
   }
+}
+
+struct LinkCase {
+  const char* from;
+  const char* to;
+  float strength;  // 0 where the words must not be linked
+};
+
+// The spelling of a semantic unit ("cat-k@t").
+std::string spellingOf(const std::string& unit) { return unit.substr(0, unit.find('-')); }
+
+// Links come from the senses a word is used in: an inflection keeps to the
+// parts of speech of its ending (aced is a verb, not the ace of cards), and
+// rare senses (tour: a spell of work; climbs: waxes; knife: a tongue of
+// flame, an arm) give none. Each unit has at most one link to and one from
+// a form of its own stem.
+TEST_F(EnglishLanguageTest, LinksKeepToEverydaySensesAndOneFormOfTheStem) {
+  const std::vector<LinkCase> cases = {
+      {"aced", "star", 0},    {"aced", "ones", 0},    {"tour", "shift", 0},  {"tour", "spell", 0},
+      {"climbs", "wax", 0},   {"knife", "tongue", 0}, {"knife", "arm", 0},   {"cat", "cats", 0.3f},
+      {"dog", "mutt", 0.2f},  {"arm", "limb", 0.2f},  {"soup", "broth", 0.2f}, {"hot", "cold", -0.2f},
+  };
+  std::map<std::pair<std::string, std::string>, float> links;
+  std::map<int, int> sameStemFrom, sameStemTo;
+  for (const SemanticLink& link : language_->semanticLinks()) {
+    std::string from = spellingOf(language_->semanticUnitName(link.from));
+    std::string to = spellingOf(language_->semanticUnitName(link.to));
+    links[{from, to}] = link.strength;
+    std::set<std::string> stems = {from};
+    for (const auto& base : inflectionBases(from)) stems.insert(base.first);
+    bool sameStem = stems.count(to) > 0;
+    for (const auto& base : inflectionBases(to)) sameStem = sameStem || stems.count(base.first) > 0;
+    sameStemFrom[link.from] += sameStem;
+    sameStemTo[link.to] += sameStem;
+  }
+  for (const LinkCase& c : cases) {
+    auto found = links.find({c.from, c.to});
+    EXPECT_EQ(found == links.end() ? 0.0f : found->second, c.strength) << c.from << " " << c.to;
+  }
+  for (const auto& [unit, n] : sameStemFrom) EXPECT_LE(n, 1) << language_->semanticUnitName(unit);
+  for (const auto& [unit, n] : sameStemTo) EXPECT_LE(n, 1) << language_->semanticUnitName(unit);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { inflectionBases } from './lib/pronunciations.mjs';
+import { inflectionBases, sameStem } from './lib/pronunciations.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const dir = process.argv[2] || path.join(here, '..', '..', 'Languages', 'english-sem-1.1.7.1');
@@ -34,6 +34,10 @@ const NAMES = ['john', 'mary', 'paul', 'george', 'james', 'steve', 'jake', 'jim'
 const SEPARATORS = /[ :,\t]+/;
 // Capitalised in the subtitles because they open sentences, not as names.
 const SENTENCE_OPENERS = ['hi'];
+// Pairs that only a sense of another part of speech (aced: the ace of cards)
+// or a rare sense (tour: a spell of work) would link.
+const UNRELATED = [['aced', 'star'], ['aced', 'ones'], ['tour', 'shift'], ['tour', 'spell'],
+  ['climbs', 'wax'], ['knife', 'tongue'], ['knife', 'arm']];
 // Under this many hundredths per million a word must have a meaning ("S").
 const RARE_HUNDREDTHS = 10;
 
@@ -205,6 +209,7 @@ function checkSemantics(units) {
   const seen = new Set();
   const out = new Map();
   const into = new Map();
+  const sameStemOut = new Map();
   const lines = dataLines('semantics');
   for (const line of lines) {
     const f = line.split(SEPARATORS);
@@ -219,8 +224,15 @@ function checkSemantics(units) {
     seen.add(from + ' ' + to);
     out.set(from, (out.get(from) || 0) + 1);
     into.set(to, (into.get(to) || 0) + 1);
+    if (from >= 0 && to >= 0 && sameStem(units[from].spelling, units[to].spelling)) {
+      sameStemOut.set(from, (sameStemOut.get(from) || 0) + 1);
+    }
   }
   for (const [unit, n] of [...out, ...into]) if (n > 10) fault('semantics', `${units[unit].name}: ${n} links`);
+  for (const [unit, n] of sameStemOut) if (n > 1) fault('semantics', `${units[unit].name}: ${n} links to forms of its stem`);
+  for (const [a, b] of UNRELATED) {
+    if (seen.has(resolve(a) + ' ' + resolve(b))) fault('semantics', `${a} ${b}: linked through a sense of another part of speech or a rare sense`);
+  }
   return lines.length;
 }
 

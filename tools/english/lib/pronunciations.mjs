@@ -63,6 +63,14 @@ export function inflectionBases(word) {
   return bases;
 }
 
+// Two spellings are forms of one stem when one is the other with an ending,
+// or both are one base with endings (walks, walked).
+export function sameStem(a, b) {
+  const stems = (s) => new Set([s, ...inflectionBases(s).map((i) => i.base)]);
+  const of = stems(b);
+  return [...stems(a)].some((s) => of.has(s));
+}
+
 // The phoneme of a suffix after a base pronunciation: /s/ and /t/ after a
 // voiceless consonant, /z/ and /d/ after a voiced sound.
 export function suffixPhoneme(basePronunciation, suffix) {

@@ -5,7 +5,9 @@ import {
   HETEROPHONIC_HOMOGRAPHS, MAX_LETTERS, MAX_PHONEMES, CORPUS_MILLIONS, FIRST_NAME_SHARE, RARE_HUNDREDTHS,
 } from './vocabulary.mjs';
 import { CITATION_FORMS } from './pronunciations.mjs';
-import { RELATIONS, MAX_LINKS_PER_UNIT, SENSES_PER_PART_OF_SPEECH } from './semantics.mjs';
+import {
+  RELATIONS, MAX_LINKS_PER_UNIT, MIN_SENSE_SHARE, SAME_STEM_LINKS_PER_UNIT, SENSES_PER_PART_OF_SPEECH,
+} from './semantics.mjs';
 import { LANGUAGE } from './files.mjs';
 
 // corrected: { voiced, named }, the words whose suffix voicing the builder
@@ -169,21 +171,31 @@ that share their spelling (won in won't, can in can't, mike, bill, rose).
 ## Semantics
 
 One semantic unit per "S" word (a homograph's two units share their
-links). Two words are related when their everyday WordNet senses meet: at
-most ${SENSES_PER_PART_OF_SPEECH} senses of each part of speech that occur in WordNet's tagged
-corpus (the first sense of each part of speech for a word with no tagged
-sense); an inflected form takes the senses of its base. Antonyms are
-linked only between the word forms WordNet names (hot and cold, not colds):
+links). Two words are related when their everyday WordNet senses meet. A
+word's senses are weighted by WordNet's sense counts: a sense's weight is
+its share of the occurrences that WordNet's tagged corpus gives the word's
+senses of that part of speech. Untagged senses are dropped when the word
+has tagged ones, and so are tagged senses under ${MIN_SENSE_SHARE * 100}% (tour: a spell of
+work; knife: a tongue of flame); at most ${SENSES_PER_PART_OF_SPEECH} senses of each part of speech
+are kept. A word with no tagged sense keeps
+the first sense of each part of speech, weighted alike. An inflected form
+takes the senses of its base in the parts of speech its ending makes (aced
+and chipped are verbs, cats a noun or a verb), so aced is not linked to the
+ace of cards. Antonyms are linked only between the
+word forms WordNet names (hot and cold, not colds):
 
 | Strength | Relation |
 |---|---|
 ${RELATIONS.map((r) => `| ${r.strength} | ${r.name}: ${r.description} |`).join('\n')}
 
 A related pair gets a link each way, with the strength of its first
-relation in this table. Pairs are taken by relation, then by the frequency
-of the rarer word, and a pair is dropped when it would give a unit more
-than ${MAX_LINKS_PER_UNIT} links (a homograph partner costs two), so no unit has more than
-${MAX_LINKS_PER_UNIT} links from it or to it.
+relation in this table. Pairs are taken by relation, then by the weight of
+the senses that relate them (the product of the two words' weights), then
+by the frequency of the rarer word, and a pair is dropped when it would
+give a unit more than ${MAX_LINKS_PER_UNIT} links (a homograph partner costs two), so no unit
+has more than ${MAX_LINKS_PER_UNIT} links from it or to it, or more than ${SAME_STEM_LINKS_PER_UNIT} with a form of its
+own stem (cat and cats: one lemma, or one spelling the other with an
+ending).
 
 ## Counts
 

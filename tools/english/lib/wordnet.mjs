@@ -104,22 +104,17 @@ export class WordNet {
   }
 
   // The synsets in which the lemma is written in lower case, in WordNet's
-  // sense order (most frequent first).
+  // sense order (most frequent first), one list per part of speech.
   lowerCaseSenses(lemma) {
-    return (this.senses.get(lemma) || []).map(({ synsets }) =>
-      synsets.filter((key) => this.synsets.get(key).words.includes(lemma)));
+    return (this.senses.get(lemma) || []).map(({ pos, synsets }) => ({
+      pos,
+      synsets: synsets.filter((key) => this.synsets.get(key).words.includes(lemma)),
+    }));
   }
 
-  // The senses that give a word its links: at most `perPos` senses of each
-  // part of speech that occur in the tagged corpus; a word none of whose
-  // senses is tagged keeps the first sense of each part of speech. So rare
-  // senses (cat: to vomit) do not shape the links.
-  everydaySenses(lemma, perPos) {
-    const byPos = this.lowerCaseSenses(lemma);
-    const tagged = byPos.map((list) =>
-      list.filter((key) => (this.tagCounts.get(lemma + ' ' + key) || 0) > 0).slice(0, perPos));
-    if (tagged.some((list) => list.length > 0)) return tagged.flat();
-    return byPos.map((list) => list.slice(0, 1)).flat();
+  // How often a sense of the lemma occurs in WordNet's tagged corpus.
+  tagCount(lemma, key) {
+    return this.tagCounts.get(lemma + ' ' + key) || 0;
   }
 
   // The number of the lemma's senses that occur in WordNet's sense-tagged
@@ -129,7 +124,7 @@ export class WordNet {
   }
 
   hasCommonMeaning(lemma) {
-    return this.lowerCaseSenses(lemma).some((list) => list.length > 0);
+    return this.lowerCaseSenses(lemma).some(({ synsets }) => synsets.length > 0);
   }
 
   hasPos(lemma, pos) {
@@ -142,21 +137,37 @@ export class WordNet {
   // The package ships no exception lists, so irregular forms (went, men)
   // resolve only where WordNet lists them as lemmas of their own.
   lemmaOf(form) {
-    if (this.hasCommonMeaning(form)) return form;
+    const inflection = this.inflectionOf(form);
+    return inflection ? inflection.lemma : null;
+  }
+
+  // { lemma, partsOfSpeech } for a word form: partsOfSpeech is null when the
+  // form is a lemma of its own, else the parts of speech whose endings make
+  // the form from its base (aced: verb; cats: noun and verb); null when
+  // WordNet gives the form no meaning.
+  inflectionOf(form) {
+    if (this.hasCommonMeaning(form)) return { lemma: form, partsOfSpeech: null };
+    const bases = this.basesOf(form);
+    if (bases.length === 0) return null;
+    const lemma = bases[0].base;
+    return { lemma, partsOfSpeech: new Set(bases.filter((b) => b.base === lemma).map((b) => b.pos)) };
+  }
+
+  // The { pos, base } pairs that the detachment rules, then the doubled
+  // final consonant of the exception lists' commonest pattern (chipped ->
+  // chip, bigger -> big), give for a form, where WordNet has the base with a
+  // common meaning in that part of speech.
+  basesOf(form) {
+    const bases = [];
     for (const [pos, suffix, ending] of DETACHMENT_RULES) {
       if (!form.endsWith(suffix) || form.length <= suffix.length) continue;
-      const base = form.slice(0, form.length - suffix.length) + ending;
-      if (this.hasPos(base, pos) && this.hasCommonMeaning(base)) return base;
+      bases.push({ pos, base: form.slice(0, form.length - suffix.length) + ending });
     }
-    // The commonest pattern of the exception lists: a doubled final
-    // consonant before -ed, -ing, -er, -est (chipped -> chip, bigger -> big).
     for (const [pos, suffix] of DOUBLING_RULES) {
       const stem = form.slice(0, form.length - suffix.length);
-      if (!form.endsWith(suffix) || !/([b-df-hj-np-tv-z])\1$/.test(stem)) continue;
-      const base = stem.slice(0, -1);
-      if (this.hasPos(base, pos) && this.hasCommonMeaning(base)) return base;
+      if (form.endsWith(suffix) && /([b-df-hj-np-tv-z])\1$/.test(stem)) bases.push({ pos, base: stem.slice(0, -1) });
     }
-    return null;
+    return bases.filter(({ pos, base }) => this.hasPos(base, pos) && this.hasCommonMeaning(base));
   }
 }
 
