@@ -1,16 +1,60 @@
 // gaussianNoise: the one noise source of the network, drawing from a Model's
-// RandomStream.
+// RandomStream. Inline, with the stream's draw inline too, because the noise
+// of a cycle is one sample per unit and entry of every noisy layer.
 #ifndef VELM_NETWORK_GAUSSIAN_NOISE_H_
 #define VELM_NETWORK_GAUSSIAN_NOISE_H_
+
+#include <cmath>
 
 #include "network/random_stream.h"
 
 namespace velm {
 
+// A draw of `random` mapped to [-1, 1): 2 x r / 2^31 - 1 in single precision.
+inline float uniformDraw(RandomStream& random) {
+  return 2.0f * static_cast<float>(random.next()) / 2147483648.0f - 1.0f;
+}
+
 // One normally distributed sample with mean 0 and standard deviation `sd`,
 // by the polar method on `random`: two draws per attempt, the first
-// coordinate kept.
-float gaussianNoise(RandomStream& random, float sd);
+// coordinate kept, the factor sqrt(-2 ln(s) / s) taken in double precision
+// and rounded to single precision.
+inline float gaussianNoise(RandomStream& random, float sd) {
+  float u1;
+  float s;
+  do {
+    u1 = uniformDraw(random);
+    const float u2 = uniformDraw(random);
+    s = u1 * u1 + u2 * u2;
+  } while (s >= 1.0f || s == 0.0f);  // s == 0 would make the factor infinite
+  const float factor = static_cast<float>(std::sqrt(-2.0 * std::log(static_cast<double>(s)) / s));
+  return u1 * factor * sd;
+}
+
+// out[i] = in[i] + one gaussianNoise(random, sd) sample, for i from 0 to
+// n - 1 (`in` may be `out`): the samples and the draws of gaussianNoise
+// called n times, in the same order. The draws of a chunk are made first,
+// without a branch, and the factors then computed for the accepted ones, so
+// that the logarithms and square roots of successive samples overlap.
+inline void addGaussianNoise(RandomStream& random, float sd, const float* in, float* out, int n) {
+  constexpr int kChunk = 256;
+  float u1[kChunk];
+  float s[kChunk];
+  for (int start = 0; start < n; start += kChunk) {
+    const int count = n - start < kChunk ? n - start : kChunk;
+    for (int k = 0; k < count;) {
+      u1[k] = uniformDraw(random);
+      const float u2 = uniformDraw(random);
+      s[k] = u1[k] * u1[k] + u2 * u2;
+      k += s[k] < 1.0f && s[k] != 0.0f;
+    }
+    for (int k = 0; k < count; ++k) {
+      const double sk = s[k];
+      const float factor = static_cast<float>(std::sqrt(-2.0 * std::log(sk) / sk));
+      out[start + k] = in[start + k] + u1[k] * factor * sd;
+    }
+  }
+}
 
 }  // namespace velm
 

@@ -34,7 +34,7 @@ void Lexicon::update(float rate, float noise, float decay, float frequencyScale,
   const int n = count();
   const float* net = netInputs_.data();
   if (noise != 0.0f) {
-    for (int i = 0; i < n; ++i) noisyNetInputs_[i] = net[i] + gaussianNoise(random, noise);
+    addGaussianNoise(random, noise, net, noisyNetInputs_.data(), n);
     net = noisyNetInputs_.data();
   }
   float* activation = activations_.data();

@@ -52,7 +52,7 @@ void PositionalLayer::update(float rate, float noise, float decay, float thresho
     float* net = net_.data() + at(p, 0);
     float* activation = activation_.data() + at(p, 0);
     if (noise != 0.0f) {
-      for (int u = 0; u < units_; ++u) net[u] += gaussianNoise(random, noise);
+      addGaussianNoise(random, noise, net, net, units_);
     }
     bool flag = decayFlags_[p] != 0;
     updateActivations(activation, units_, rate, flag, decay, decayTrigger,

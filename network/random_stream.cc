@@ -1,13 +1,23 @@
 #include "network/random_stream.h"
 
+#include <stdlib.h>
+
+#include <cstring>
+
 namespace velm {
 
-// A state of 128 bytes selects the generator `random` uses (degree 31,
-// separation 3). data_ starts zeroed, as initstate_r requires.
-RandomStream::RandomStream(uint32_t seed) {
-  initstate_r(seed, reinterpret_cast<char*>(state_), sizeof state_, &data_);
-}
+RandomStream::RandomStream(uint32_t seed) { this->seed(seed); }
 
-void RandomStream::seed(uint32_t seed) { srandom_r(seed, &data_); }
+// The C library seeds the state (the 31 words it keeps after its type word
+// for a 128-byte state) and discards its first 310 numbers; the stream then
+// goes on from the same words and positions with its own inline draw.
+void RandomStream::seed(uint32_t seed) {
+  int32_t buffer[kDegree + 1];
+  random_data data{};
+  initstate_r(seed, reinterpret_cast<char*>(buffer), sizeof buffer, &data);
+  std::memcpy(state_, data.state, sizeof state_);
+  front_ = static_cast<int>(data.fptr - data.state);
+  rear_ = static_cast<int>(data.rptr - data.state);
+}
 
 }  // namespace velm

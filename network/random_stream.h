@@ -7,11 +7,10 @@
 //
 // After seed(s) the stream gives exactly the numbers `random()` gives after
 // `srandom(s)`; a new stream is seeded with 1, as `random` is before any
-// `srandom`. Not copyable: the state holds pointers into itself.
+// `srandom`. A draw is inline and takes no lock, since the noise of a cycle
+// draws tens of thousands of numbers.
 #ifndef VELM_NETWORK_RANDOM_STREAM_H_
 #define VELM_NETWORK_RANDOM_STREAM_H_
-
-#include <stdlib.h>
 
 #include <cstdint>
 
@@ -26,17 +25,20 @@ class RandomStream {
 
   // Restarts the stream; as srandom, a seed of 0 gives the stream of 1.
   void seed(uint32_t seed);
-  // The next number, from 0 to 2^31 - 1.
+  // The next number, from 0 to 2^31 - 1: r[i] = r[i - 31] + r[i - 3]
+  // (mod 2^32), returned without its lowest bit, as random_r computes it.
   int32_t next() {
-    int32_t number;
-    random_r(&data_, &number);
-    return number;
+    const uint32_t value = state_[front_] += state_[rear_];
+    front_ = front_ == kDegree - 1 ? 0 : front_ + 1;
+    rear_ = rear_ == kDegree - 1 ? 0 : rear_ + 1;
+    return static_cast<int32_t>(value >> 1);
   }
 
  private:
-  // The 128 bytes of the generator's state, as `random` keeps them.
-  int32_t state_[32];
-  random_data data_{};
+  static constexpr int kDegree = 31;  // the degree of the 128-byte generator
+  uint32_t state_[kDegree];
+  int front_ = 0;  // the word updated by the next draw
+  int rear_ = 0;   // the word added to it, three places behind
 };
 
 }  // namespace velm

@@ -31,7 +31,7 @@ void SemanticLayer::update(float rate, float noise, float decay, float threshold
   float* net = net_.data();
   float* activation = activation_.data();
   if (noise != 0.0f) {
-    for (int u = 0; u < n; ++u) net[u] += gaussianNoise(random, noise);
+    addGaussianNoise(random, noise, net, net, n);
   }
   // The net inputs are cleared for the next cycle in the same pass.
   updateActivations(activation, n, rate, decayFlag_, decay, decayTrigger, [&](int u) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "network/gaussian_noise.h"
 #include "network/random_stream.h"
 #include "tests/support/activation_bits.h"
 #include "tests/support/tiny_network.h"
@@ -34,6 +36,32 @@ TEST(RandomStreamTest, NewStreamIsRandomBeforeAnySrandom) {
   RandomStream fresh;
   RandomStream one(1);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(fresh.next(), one.next());
+}
+
+// The chunked noise of a whole array gives the samples of gaussianNoise
+// called once per element, in order, and leaves the stream where they leave
+// it; lengths around the chunk size and in-place use included.
+TEST(GaussianNoiseTest, ArrayNoiseDrawsWhatOneSampleAtATimeDraws) {
+  for (int n : {0, 1, 7, 255, 256, 257, 513, 6847}) {
+    for (float sd : {0.02f, 1.0f, 0.0f}) {
+      RandomStream one(42);
+      RandomStream array(42);
+      std::vector<float> in(n);
+      for (int i = 0; i < n; ++i) in[i] = 0.001f * static_cast<float>(i % 97) - 0.03f;
+      std::vector<float> expected(n);
+      for (int i = 0; i < n; ++i) expected[i] = in[i] + gaussianNoise(one, sd);
+      std::vector<float> out(n);
+      addGaussianNoise(array, sd, in.data(), out.data(), n);
+      for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(expected[i]))
+            << n << " " << sd << " " << i;
+      }
+      EXPECT_EQ(one.next(), array.next()) << n;
+      RandomStream again(42);
+      addGaussianNoise(again, sd, in.data(), in.data(), n);
+      EXPECT_EQ(in, out) << n;
+    }
+  }
 }
 
 // The state after each of `cycles` cycles of "cat".
