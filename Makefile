@@ -29,7 +29,7 @@ bench:
 	@for b in $(BENCHBUILD)/bench/*_bench; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 english:
 	bash tools/english/build.sh

@@ -61,10 +61,22 @@ bool restOfLineHoldsText(std::streambuf& buffer, LineCounter& counter) {
 
 }  // namespace
 
+void skipByteOrderMark(std::istream& in) {
+  std::streambuf* buffer = in.rdbuf();
+  // The first byte is looked at before the position, which may cost a
+  // system call, is asked for.
+  if (buffer == nullptr || !in.good() || buffer->sgetc() != 0xEF) return;
+  if (in.tellg() != std::streampos(0)) return;
+  char mark[3];
+  if (buffer->sgetn(mark, 3) == 3 && mark[1] == '\xBB' && mark[2] == '\xBF') return;
+  buffer->pubseekpos(0);
+}
+
 bool readDataLine(std::istream& in, std::string& line, std::string_view commentChars,
                   DataLinePosition* position) {
   line.clear();
   if (position != nullptr) position->overlong = false;
+  skipByteOrderMark(in);
   std::streambuf* buffer = in.rdbuf();
   if (buffer == nullptr || !in.good()) return false;
   // A line count starts from the line after the last one returned.

@@ -10,12 +10,17 @@
 
 namespace velm {
 
+// Passes over a UTF-8 byte-order mark at the very start of `in`, as files
+// saved by spreadsheets and editors begin. Anywhere else, and on a stream
+// that cannot tell its position, nothing is skipped.
+void skipByteOrderMark(std::istream& in);
+
 // The longest line readDataLine returns; the rest of a longer line comes back
 // as the next line.
 constexpr size_t kMaxDataLineLength = 1023;
 
 // Reads the next data line of `in` into `line` and returns true, or returns
-// false at end of input. White space and blank lines before a line are
+// false at end of input. A byte-order mark at the start is skipped. White space and blank lines before a line are
 // skipped; a line whose first non-blank character is one of `commentChars` is
 // skipped whole. A line ends at a line feed or carriage return (consumed) or
 // after kMaxDataLineLength characters; trailing white space is removed.

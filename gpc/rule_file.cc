@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "common/data_line.h"
 #include "common/error.h"
 #include "common/format.h"
 #include "common/text.h"
@@ -234,6 +235,7 @@ GPCRuleLists readGPCRuleFile(const std::string& directory, const Language& langu
 
 GPCRuleLists readGPCRules(std::istream& in, const Language& language) {
   GPCRuleLists lists;
+  skipByteOrderMark(in);
   std::string piece;
   for (int lineNumber = 1; readRulePiece(in, piece); ++lineNumber) {
     if (isBlankOrComment(piece)) continue;

@@ -167,6 +167,11 @@ TEST_F(BatchProgram, HugeCountsAndOverlongLinesAreRefused) {
       EXPECT_EQ(outcome.out.find("dog"), std::string::npos);
     }
   }
+  // A byte-order mark, as spreadsheets save it, is no part of the first line.
+  cwd_.write("bom.txt", "\xef\xbb\xbf" "cat\n");
+  ProgramOutcome bom = velm({"--nofiles", "-b", "bom.txt"});
+  EXPECT_EQ(bom.status, 0) << bom.err;
+  EXPECT_EQ(bom.out.rfind("cat kat ", 0), 0u) << bom.out;
   // A NUL in a stimulus is shown, not the end of the message.
   cwd_.write("nul.txt", std::string("cat\nc\0t\n", 8));
   ProgramOutcome nul = velm({"--nofiles", "-b", "nul.txt"});

@@ -68,6 +68,13 @@ TEST(ReadDataLine, PositionCountsEveryLineOfTheFileAndTellsOverlongOnes) {
   EXPECT_FALSE(readDataLine(in, line, "#", &position));
 }
 
+TEST(ReadDataLine, ByteOrderMarkIsSkippedOnlyAtTheStart) {
+  EXPECT_EQ(readAllLines("\xef\xbb\xbf" "cat\n\xef\xbb\xbf" "dog\n"),
+            (std::vector<std::string>{"cat", "\xef\xbb\xbf" "dog"}));
+  EXPECT_EQ(readAllLines("\xef\xbb\xbf# comment\nx\n"), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(readAllLines("\xef\xbbx\n"), (std::vector<std::string>{"\xef\xbbx"}));
+}
+
 TEST(ReadDataLine, EmptyAndCommentOnlyInputGiveNoLine) {
   EXPECT_TRUE(readAllLines("").empty());
   EXPECT_TRUE(readAllLines("  \n# only\n\n").empty());

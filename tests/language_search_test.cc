@@ -63,6 +63,10 @@ class FindLanguageTest : public ::testing::Test {
   }
 
   std::string home() const { return (root_ / "home").string(); }
+  // The directory above the test program's, where its languages would lie.
+  static std::string beside() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path().string() + "/";
+  }
 
   fs::path root_;
   fs::path previous_;
@@ -126,8 +130,34 @@ TEST_F(FindLanguageTest, MissingLanguageListsEveryCandidate) {
                          "'...nope\n" + "Trying 'Languages/" + n + "'...nope\n" +
                          "Trying 'data/" + n + "'...nope\n" + "Trying '" + home() +
                          "/VELM/Languages/" + n + "'...nope\n" +
-                         "Trying '/usr/local/lib/velm/languages/" + n + "'...nope\n");
+                         "Trying '/usr/local/lib/velm/languages/" + n + "'...nope\n" +
+                         "Trying '" + beside() + "Languages/" + n + "'...nope\n" +
+                         "Trying '" + beside() + "lib/velm/languages/" + n + "'...nope\n");
   EXPECT_EQ(search(true, result), "");
+}
+
+TEST_F(FindLanguageTest, EnvironmentAndTheProgramsOwnLanguagesComeAfterThePrefixes) {
+  makeLanguage(fs::path("env") / kName);
+  setenv("VELM_LANGUAGES", (root_ / "env").c_str(), 1);
+  std::string result;
+  std::string printed = search(false, result);
+  unsetenv("VELM_LANGUAGES");
+  EXPECT_EQ(result, (root_ / "env" / kName).string());
+  EXPECT_NE(printed.find("Trying '/usr/local/lib/velm/languages/" + std::string(kName) +
+                         "'...nope\nTrying '" + result + "'...ok\n"),
+            std::string::npos)
+      << printed;
+}
+
+TEST_F(FindLanguageTest, NameWithASlashIsThePathItself) {
+  makeLanguage(root_ / "elsewhere" / kName);
+  for (std::string name : {(root_ / "elsewhere" / kName).string(), "elsewhere/" + std::string(kName)}) {
+    ::testing::internal::CaptureStdout();
+    std::string found = findLanguage(name, false);
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(found, name);
+    EXPECT_NE(printed.find("Trying '" + name + "'...ok\n"), std::string::npos) << printed;
+  }
 }
 
 TEST_F(FindLanguageTest, StatusFailureOtherThanMissingEndsTheSearch) {
