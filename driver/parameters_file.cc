@@ -21,7 +21,6 @@
 #include "network/model.h"
 #include "parameters/parameters.h"
 #include "results/output_file.h"
-#include "results/output_file.h"
 
 namespace velm {
 
@@ -97,11 +96,15 @@ void applyLine(Model& model, const std::string& path, const std::string& line) {
     throw Error(formatMessage("error reading parameters file %s: '%s' is not a valid parameter "
                               "name", path.c_str(), name.c_str()));
   }
-  if (!isReal(fields[1])) {
+  // The "*" a written file puts after a value that is not the language's
+  // default is read past, so that a run's own file can be read back.
+  std::string number = fields[1];
+  if (number.size() > 1 && number.back() == '*') number.pop_back();
+  if (!isReal(number)) {
     throw Error(formatMessage("invalid parameter value in parameters file %s: %s", path.c_str(),
                               line.c_str()));
   }
-  float value = toFloat(fields[1]);
+  float value = toFloat(number);
   checkValue(path, name, value);
   model.setParameter(name, value);
 }

@@ -4,8 +4,8 @@
 // A written file records the seed of the random generator of the run in a
 // comment line after its first line, groups the parameters by layer under
 // "# ..." headings and marks with "*" every value that differs from the
-// language's default; such a line must be edited before the file can be
-// read back. The reader skips every comment line.
+// language's default; the reader reads past the mark, so a run's own file
+// can be read back. The reader skips every comment line.
 #ifndef VELM_DRIVER_PARAMETERS_FILE_H_
 #define VELM_DRIVER_PARAMETERS_FILE_H_
 

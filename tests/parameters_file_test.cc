@@ -124,8 +124,8 @@ TEST_F(ParametersFileTest, ReadingReportsEachFaultyLine) {
       {"LetterNoise\n", "malformed line in parameters file " + p + ": LetterNoise"},
       {"LetterNois 0.01\n",
        "error reading parameters file " + p + ": 'LetterNois' is not a valid parameter name"},
-      {"LetterNoise 0.01*\n",
-       "invalid parameter value in parameters file " + p + ": LetterNoise 0.01*"},
+      {"LetterNoise 0.01**\n",
+       "invalid parameter value in parameters file " + p + ": LetterNoise 0.01**"},
       {"LetterNoise 1e\n", "invalid parameter value in parameters file " + p + ": LetterNoise 1e"},
       {"GPCOnset 2.5\n",
        "error reading parameters files " + p + ": the value for GPCOnset must be an integer"},
@@ -143,22 +143,20 @@ TEST_F(ParametersFileTest, LinesBeforeAFaultStayApplied) {
   EXPECT_FLOAT_EQ(model_.parameterValue(param::LetterNoise), 0.0f);
 }
 
-TEST_F(ParametersFileTest, WrittenFileWithAMarkCannotBeReadBack) {
+TEST_F(ParametersFileTest, WrittenFileWithMarksReadsBackToItsValues) {
   model_.setParameter("LetterNoise", 0.01f);
+  model_.setParameter("ActivationRate", 0.3f);
   std::string path = dir_.file("parameters");
   writeParametersFile(model_, kSeed, path);
-  try {
-    readParametersFile(model_, path);
-    FAIL();
-  } catch (const Error& error) {
-    EXPECT_STREQ(error.what(),
-                 ("invalid parameter value in parameters file " + path + ": LetterNoise 0.01*").c_str());
-  }
-  // Without marks the written file reads back to the same values.
-  model_.setParameter("LetterNoise", 0.0f);
-  writeParametersFile(model_, kSeed, path);
+  std::string written = readFile(path);
+  ASSERT_NE(written.find("\nLetterNoise 0.01*\n"), std::string::npos);
+  model_.loadDefaultParameters();
   readParametersFile(model_, path);
-  EXPECT_EQ(parametersFileText(model_, kSeed), readFile(path));
+  EXPECT_EQ(model_.parameterValue("LetterNoise"), 0.01f);
+  EXPECT_EQ(model_.parameterValue("ActivationRate"), 0.3f);
+  EXPECT_EQ(parametersFileText(model_, kSeed), written);
+  // A mark alone is still no value.
+  EXPECT_THROW(readParametersFile(model_, dir_.write("bad", "LetterNoise *\n")), Error);
 }
 
 TEST_F(ParametersFileTest, ReadingAFileThatCannotBeReadIsReported) {
