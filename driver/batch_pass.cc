@@ -122,6 +122,7 @@ bool BatchPass::runCommandLine(const std::vector<std::string>& fields) {
     throw;
   } catch (const Error& error) {
     message = formatMessage("error: %s", error.what());
+    if (mode_ != PassMode::Plan) ++s_.state.failedCommands;
   }
   report(message);
   return true;

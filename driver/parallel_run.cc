@@ -56,6 +56,7 @@ class ParallelRun {
       if (!carryOut(item)) break;
     }
     pool_ = nullptr;
+    s_.state.failedCommands += committer_.failedCommands();
     committer_.close();
     if (shard_ != nullptr && !stoppedByFile_) shard_->record->finish();
   }

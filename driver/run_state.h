@@ -14,6 +14,9 @@ struct RunState {
   int32_t semanticTargetIndex = -1;
   // Set by the batch command quit and by the stop file; ends the run.
   bool aborted = false;
+  // Batch command lines that failed ("error: ..."): the run then ends with
+  // status 1, so that a script hears of them.
+  long failedCommands = 0;
   // The seed of the random generator in force, from --seed or the time of
   // day; every result file records it so that the run can be repeated.
   uint32_t randomSeed = 0;

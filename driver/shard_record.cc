@@ -134,6 +134,7 @@ void ShardRecordWriter::writeOutput(const UnitOutput& output,
   field("end", static_cast<long>(output.end));
   field("message", output.message);
   field("trailing-wrong", output.trailingWrong);
+  field("failed-commands", output.failedCommands);
   field("screen", output.screen);
   field("rt", output.rt);
   for (size_t i = 0; i < output.files.size(); ++i) {
@@ -157,8 +158,8 @@ void ShardRecordWriter::writeOutput(const UnitOutput& output,
     }
   }
   for (const UnitCheckpoint& c : output.checkpoints) {
-    field("checkpoint", formatMessage("%zu %zu %zu %zu %zu %d", c.screen, c.rt, c.files,
-                                      c.lastFileSize, c.results, c.wrong));
+    field("checkpoint", formatMessage("%zu %zu %zu %zu %zu %d %ld", c.screen, c.rt, c.files,
+                                      c.lastFileSize, c.results, c.wrong, c.failedCommands));
   }
   field("output-end", "");
 }
@@ -259,6 +260,7 @@ bool ShardRecordReader::nextStep(RecordedStep& step) {
   out.end = static_cast<UnitOutput::End>(number("end"));
   out.message = expect("message");
   out.trailingWrong = static_cast<int>(number("trailing-wrong"));
+  out.failedCommands = number("failed-commands");
   out.screen = expect("screen");
   out.rt = expect("rt");
   std::string prefix = directory_ + "/";
@@ -287,9 +289,9 @@ bool ShardRecordReader::nextStep(RecordedStep& step) {
       out.results.keep(call);
     } else if (tag == "checkpoint") {
       UnitCheckpoint& c = out.checkpoints.emplace_back();
-      if (std::sscanf(value.c_str(), "%zu %zu %zu %zu %zu %d", &c.screen, &c.rt, &c.files,
-                      &c.lastFileSize, &c.results, &c.wrong) != 6) {
-        malformed("a checkpoint is not six numbers");
+      if (std::sscanf(value.c_str(), "%zu %zu %zu %zu %zu %d %ld", &c.screen, &c.rt, &c.files,
+                      &c.lastFileSize, &c.results, &c.wrong, &c.failedCommands) != 7) {
+        malformed("a checkpoint is not seven numbers");
       }
     } else {
       malformed("unknown field '" + tag + "' in a unit's output");

@@ -276,6 +276,18 @@ void reportAbortedJob(Run& run) {
   velm::reportAbortedJob(run.state, run.batchInput.get(), run.files.rtWriter.get());
 }
 
+// A batch whose command lines failed must not look like a success to a
+// script: their number goes to standard error, and the run's status is 1
+// (a shard's failures are left to the merge, which reports them all).
+void reportFailedCommands(Run& run) {
+  long failed = run.state.failedCommands;
+  if (failed == 0) return;
+  flushStandardOutput();
+  std::fprintf(stderr, "velm: %ld batch command line%s failed (the lines beginning \"error:\")\n",
+               failed, failed == 1 ? "" : "s");
+  if (run.options.shard) run.state.failedCommands = 0;
+}
+
 // Closing the result files is the last step that can fail: a write that
 // the system refused only shows when the file is closed, and it must end
 // the run as an error rather than as a success.
@@ -326,6 +338,7 @@ void runStartupSequence(Run& run) {
   closeBatchFile(run);
   writeOverallStatistics(run);
   reportAbortedJob(run);
+  reportFailedCommands(run);
   closeResultFiles(run);
 }
 
@@ -370,6 +383,7 @@ int runVelm(int argc, char** argv) {
   // A run ended by a stop signal says so in its status, as a process the
   // signal killed would.
   if (status == EXIT_SUCCESS && stopSignal() != 0) status = 128 + stopSignal();
+  if (status == EXIT_SUCCESS && run.state.failedCommands > 0) status = EXIT_FAILURE;
   return status;
 }
 

@@ -26,10 +26,14 @@ UnitEnding UnitCommitter::commit(const UnitOutput& output) {
     const UnitCheckpoint& point = output.checkpoints[k];
     writeTo(point);
     incorrect_ += point.wrong;
-    if (limit > 0 && incorrect_ >= limit) return {UnitEnding::Limit, k};
-    if (settings_.checksStopFile && stopRequested()) return {UnitEnding::StopFile, k};
+    bool limitReached = limit > 0 && incorrect_ >= limit;
+    if (limitReached || (settings_.checksStopFile && stopRequested())) {
+      failedCommands_ += point.failedCommands;
+      return {limitReached ? UnitEnding::Limit : UnitEnding::StopFile, k};
+    }
   }
   writeAll();
+  failedCommands_ += output.failedCommands;
   incorrect_ += output.trailingWrong;
   switch (output.end) {
     case UnitOutput::Finished:

@@ -53,6 +53,8 @@ class UnitCommitter {
   // file is found, else all of it. Raises the error that ended the unit
   // (Error, or UnratedStimulus) once what came before it is written.
   UnitEnding commit(const UnitOutput& output);
+  // Command lines that failed in what the commits so far wrote.
+  long failedCommands() const { return failedCommands_; }
   // The paths of the activation files the last commit created, one per
   // captured file ("" for a continuation).
   const std::vector<std::string>& createdFiles() const { return created_; }
@@ -72,6 +74,7 @@ class UnitCommitter {
   ResultCounter& statistics_;
   CommitSettings settings_;
   int incorrect_ = 0;
+  long failedCommands_ = 0;
   std::vector<std::string> created_;
 
   const UnitOutput* output_ = nullptr;

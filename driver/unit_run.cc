@@ -30,6 +30,7 @@ class UnitRun {
   UnitRun(const WorkUnit& unit, Model& model, const UnitSettings& settings)
       : unit_(unit), model_(model), settings_(settings), state_(unit.start->state) {
     state_.aborted = false;
+    state_.failedCommands = 0;
   }
 
   UnitOutput run() {
@@ -70,6 +71,7 @@ class UnitRun {
       end(UnitOutput::Failed, error.what());
     }
     output_.trailingWrong = trailingWrong_;
+    output_.failedCommands = state_.failedCommands;
     activationWriter.reset();
     rtWriter.reset();
     output_.screen = screen_.text();
@@ -102,6 +104,7 @@ class UnitRun {
     c.lastFileSize = output_.files.empty() ? 0 : output_.files.back().text.size();
     c.results = output_.results.size();
     c.wrong = wrong;
+    c.failedCommands = state_.failedCommands;
     output_.checkpoints.push_back(c);
   }
 

@@ -38,6 +38,7 @@ struct UnitCheckpoint {
   size_t lastFileSize = 0;  // the text of the last of them
   size_t results = 0;       // calls kept in the results
   int wrong = 0;            // WRONG results since the checkpoint before
+  long failedCommands = 0;  // command lines that failed so far
 };
 
 struct UnitOutput {
@@ -52,6 +53,7 @@ struct UnitOutput {
   // WRONG results after the last checkpoint (of prime targets): the serial
   // run counts them towards -x at its next stimulus line.
   int trailingWrong = 0;
+  long failedCommands = 0;  // in the whole unit
   End end = Finished;
   std::string message;  // the error of Failed and Unrated
 };

@@ -135,23 +135,46 @@ TEST_F(BatchProgram, QuitInABatchFileIsAnAbortedJob) {
   EXPECT_EQ(rt.back(), "; Job aborted.");
 }
 
+// A failed command line keeps its place on the screen; the run then says
+// how many failed and ends with status 1, counting only the lines before
+// where the run stops.
+TEST_F(BatchProgram, FailedCommandLinesEndTheRunWithStatusOne) {
+  cwd_.write("typos.txt", "!prine 20 dog\ncat\n!LetterNoyse 0.1\ntax\n!prine 1 x\nbat\n");
+  for (const char* jobs : {"", "1", "3"}) {
+    std::vector<std::string> arguments = {"--nofiles", "-b", "typos.txt"};
+    if (*jobs) arguments.insert(arguments.end(), {"-j", jobs});
+    ProgramOutcome all = velm(arguments);
+    EXPECT_EQ(all.status, 1) << jobs;
+    EXPECT_EQ(all.out.rfind("error: unrecognised instruction 'prine'\ncat ", 0), 0u) << all.out;
+    EXPECT_NE(all.err.find("velm: 3 batch command lines failed"), std::string::npos) << all.err;
+    // -x 1 stops at tax (WRONG): the failure after it never ran.
+    arguments.insert(arguments.end(), {"-x", "1"});
+    ProgramOutcome cut = velm(arguments);
+    EXPECT_NE(cut.err.find("velm: 2 batch command lines failed"), std::string::npos) << cut.err;
+  }
+  cwd_.write("clean.txt", "cat\n!LetterNoise 0\n");
+  ProgramOutcome clean = velm({"--nofiles", "-b", "clean.txt"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.err, "");
+}
+
 // Counts beyond 32 bits and lines beyond the line reader's limit are
 // refused, naming what is wrong, with the results before them kept.
 TEST_F(BatchProgram, HugeCountsAndOverlongLinesAreRefused) {
   std::string longLine = "cat " + std::string(1019, 'L') + "dog";
   struct Case {
     std::string batch;
-    int status;
-    std::string message;  // on the screen for a command, else on standard error
+    bool onScreen;  // a command's error, else the run's on standard error
+    std::string message;
   };
   const std::vector<Case> cases = {
-      {"cat\n!prime 99999999999 dog\n", 0, "error: invalid number of cycles - '99999999999'"},
-      {"cat\n!decay 2147483648\n", 0,
+      {"cat\n!prime 99999999999 dog\n", true, "error: invalid number of cycles - '99999999999'"},
+      {"cat\n!decay 2147483648\n", true,
        "error: invalid number of cycles for decay command - '2147483648'"},
-      {"cat\n!noinput 2147483648\n", 0,
+      {"cat\n!noinput 2147483648\n", true,
        "error: invalid number of cycles for noinput command - '2147483648'"},
-      {"cat\n2147483648 cat\n", 1, "VELM error: invalid maximum cycles value '2147483648'."},
-      {"cat\n\n# comment\n" + longLine + "\nbat\n", 1,
+      {"cat\n2147483648 cat\n", false, "VELM error: invalid maximum cycles value '2147483648'."},
+      {"cat\n\n# comment\n" + longLine + "\nbat\n", false,
        "VELM error: lines.txt, line 4: the line is longer than 1023 characters."},
   };
   for (const Case& c : cases) {
@@ -160,9 +183,9 @@ TEST_F(BatchProgram, HugeCountsAndOverlongLinesAreRefused) {
       std::vector<std::string> arguments = {"-b", "lines.txt", "--nofiles"};
       if (*jobs) arguments.insert(arguments.end(), {"-j", jobs});
       ProgramOutcome outcome = velm(arguments);
-      EXPECT_EQ(outcome.status, c.status) << c.batch.substr(0, 30) << jobs;
+      EXPECT_EQ(outcome.status, 1) << c.batch.substr(0, 30) << jobs;
       EXPECT_EQ(outcome.out.rfind("cat ", 0), 0u) << "the first result is kept";
-      EXPECT_NE((c.status == 0 ? outcome.out : outcome.err).find(c.message), std::string::npos)
+      EXPECT_NE((c.onScreen ? outcome.out : outcome.err).find(c.message), std::string::npos)
           << outcome.out << outcome.err;
       EXPECT_EQ(outcome.out.find("dog"), std::string::npos);
     }

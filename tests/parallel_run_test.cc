@@ -208,7 +208,8 @@ TEST_F(ParallelRunTest, WithNoiseEveryNumberOfWorkersGivesTheSameFiles) {
       results.push_back(run(parallel));
     }
     for (const RunResult& result : results) {
-      EXPECT_EQ(result.outcome.status, 0) << result.outcome.err;
+      EXPECT_EQ(result.outcome.status, results[0].outcome.status) << result.outcome.err;
+      EXPECT_EQ(result.outcome.err, results[0].outcome.err);
       EXPECT_EQ(normalised(result.outcome.out), normalised(results[0].outcome.out));
       EXPECT_EQ(result.files, results[0].files);
     }
@@ -234,7 +235,7 @@ TEST_F(ParallelRunTest, RefusesConsoleInputAndBadWorkerCounts) {
               std::string::npos)
         << outcome.err;
   }
-  RunResult everyProcessor = run({"--jobs", "0", "-q", "-b", "every.txt"});
+  RunResult everyProcessor = run({"--jobs", "0", "-q", "-b", "wrong.txt"});
   EXPECT_EQ(everyProcessor.outcome.status, 0) << everyProcessor.outcome.err;
 }
 

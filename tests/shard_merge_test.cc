@@ -115,6 +115,20 @@ TEST_F(ShardMergeTest, MergedShardsAreTheParallelRunByteForByte) {
   }
 }
 
+TEST_F(ShardMergeTest, FailedCommandLinesAreCountedByTheMerge) {
+  cwd_.write("typos.txt", "cat\n!prine 1 x\nbat\n!LetterNoyse 0.1\ntab\n");
+  // Each shard's work is whole, so each ends well; the merged run fails as
+  // the single run does.
+  std::vector<std::string> shards = runShards({"-b", "typos.txt"}, 2);
+  ProgramOutcome merged = merge({"typos-merged", shards[0], shards[1]});
+  EXPECT_EQ(merged.status, 1);
+  EXPECT_NE(merged.err.find("velmmerge: 2 batch command lines failed"), std::string::npos)
+      << merged.err;
+  ProgramOutcome whole = velm({"--seed", "5", "-j", "2", "--rdir", "typos-whole", "-b", "typos.txt"});
+  EXPECT_EQ(whole.status, 1);
+  EXPECT_EQ(filesOf("typos-merged"), filesOf("typos-whole"));
+}
+
 TEST_F(ShardMergeTest, HeaderListsEveryShardsSeedWhenTheyDiffer) {
   std::vector<std::string> two = runShards({"-b", "words.txt"}, 2, "12");
   ASSERT_EQ(velm({"--seed", "13", "--rdir", "late", "--shard", "2/2", "-b", "words.txt"}).status,

@@ -35,8 +35,14 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   try {
-    velm::mergeShards(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    long failed = velm::mergeShards(argv[1], std::vector<std::string>(argv + 2, argv + argc));
     velm::flushStandardOutput();
+    // The single run would have ended with status 1: so does the merge.
+    if (failed > 0) {
+      std::fprintf(stderr, "velmmerge: %ld batch command line%s failed (the lines beginning "
+                           "\"error:\")\n", failed, failed == 1 ? "" : "s");
+      return EXIT_FAILURE;
+    }
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "velmmerge: %s\n", error.what());

@@ -194,7 +194,15 @@ class Merge {
     committer.close();
     rt.close();
     statistics.close();
+    failedCommands_ = committer.failedCommands();
   }
+
+ public:
+  // Batch command lines that failed in the merged run.
+  long failedCommands() const { return failedCommands_; }
+
+ private:
+  long failedCommands_ = 0;
 
   std::string out_;
   Readers shards_;
@@ -204,14 +212,16 @@ class Merge {
 
 }  // namespace
 
-void mergeShards(const std::string& outDirectory,
+long mergeShards(const std::string& outDirectory,
                  const std::vector<std::string>& shardDirectories) {
   if (shardDirectories.empty()) throw Error("no shard directory given");
   if (fileExists(outDirectory)) {
     throw Error(formatMessage("%s already exists: the merge writes a new directory",
                               outDirectory.c_str()));
   }
-  Merge(outDirectory, openShards(shardDirectories)).run();
+  Merge merge(outDirectory, openShards(shardDirectories));
+  merge.run();
+  return merge.failedCommands();
 }
 
 }  // namespace velm

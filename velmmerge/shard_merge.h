@@ -14,9 +14,10 @@ namespace velm {
 // Checks that `shardDirectories` are every shard of one job (the same batch
 // file content and options, each of K = 1 to N once) and that each ran to
 // its end, then creates `outDirectory` (which must not exist) and writes
-// the merged run into it. Raises an Error naming the shard at fault, or the
-// file that could not be read or written.
-void mergeShards(const std::string& outDirectory, const std::vector<std::string>& shardDirectories);
+// the merged run into it. Returns the number of batch command lines that
+// failed in the merged run. Raises an Error naming the shard at fault, or
+// the file that could not be read or written.
+long mergeShards(const std::string& outDirectory, const std::vector<std::string>& shardDirectories);
 
 }  // namespace velm
 
