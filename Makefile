@@ -12,7 +12,10 @@ all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: all
+# Builds velm alone, not the tests.
+run:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target velm
 	./$(BUILD)/velm $(WORD)
 
 test: all
