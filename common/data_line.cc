@@ -79,13 +79,16 @@ bool readDataLine(std::istream& in, std::string& line, std::string_view commentC
   skipByteOrderMark(in);
   std::streambuf* buffer = in.rdbuf();
   if (buffer == nullptr || !in.good()) return false;
-  // A line count starts from the line after the last one returned.
+  // A line count starts from the line after the last one returned; at the
+  // end of input it stays at that line.
   LineCounter counter(position);
+  long lastReturned = position != nullptr ? position->line : 0;
   if (position != nullptr) ++position->line;
   for (;;) {
     int c = skipWhiteSpace(*buffer, counter);
     if (c == EOF) {
       in.setstate(std::ios::eofbit);
+      if (position != nullptr) position->line = lastReturned;
       return false;
     }
     if (commentChars.find(static_cast<char>(c)) == std::string_view::npos) break;

@@ -13,6 +13,7 @@ bool StreamLines::next(std::string& line) {
   }
   ++count_;
   if (kept_ != nullptr) kept_->push_back(line);
+  if (numbers_ != nullptr) numbers_->push_back(position_.line);
   return true;
 }
 

@@ -25,6 +25,9 @@ class LineSource {
   virtual ~LineSource() = default;
   // The next data line into `line`; false at the end of the lines.
   virtual bool next(std::string& line) = 0;
+  // The number in its file of the line last returned, counting every line
+  // from 1; 0 before the first.
+  virtual long lineNumber() const = 0;
 };
 
 // The data lines of a stream, as readDataLine reads them ("#" comments).
@@ -36,11 +39,16 @@ class StreamLines : public LineSource {
  public:
   StreamLines(std::istream& input, std::string name) : input_(input), name_(std::move(name)) {}
   bool next(std::string& line) override;
+  long lineNumber() const override { return position_.line; }
 
   // The number of lines read so far: the data-line number of the last one.
   long count() const { return count_; }
-  // Lines read from now on are also appended to `kept`; null stops it.
-  void keepIn(std::vector<std::string>* kept) { kept_ = kept; }
+  // Lines read from now on are also appended to `kept`, and their numbers
+  // to `numbers`; null stops it.
+  void keepIn(std::vector<std::string>* kept, std::vector<long>* numbers) {
+    kept_ = kept;
+    numbers_ = numbers;
+  }
 
  private:
   std::istream& input_;
@@ -48,16 +56,22 @@ class StreamLines : public LineSource {
   DataLinePosition position_;
   long count_ = 0;
   std::vector<std::string>* kept_ = nullptr;
+  std::vector<long>* numbers_ = nullptr;
 };
 
-// The lines of a list, first to last.
+// The lines of a list, first to last, with their numbers in their file.
 class ListedLines : public LineSource {
  public:
-  explicit ListedLines(const std::vector<std::string>& lines) : lines_(lines) {}
+  ListedLines(const std::vector<std::string>& lines, const std::vector<long>& numbers)
+      : lines_(lines), numbers_(numbers) {}
   bool next(std::string& line) override;
+  long lineNumber() const override {
+    return position_ == 0 || position_ > numbers_.size() ? 0 : numbers_[position_ - 1];
+  }
 
  private:
   const std::vector<std::string>& lines_;
+  const std::vector<long>& numbers_;
   size_t position_ = 0;
 };
 

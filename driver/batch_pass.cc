@@ -61,7 +61,22 @@ bool BatchPass::lineCountReached() const {
 bool BatchPass::runLine(const std::string& line) {
   BatchLine parsed = parseBatchLine(line);
   if (parsed.fields.empty()) return true;
-  return parsed.isCommand ? runCommandLine(parsed.fields) : runStimulus(parsed.fields);
+  if (parsed.isCommand) return runCommandLine(parsed.fields);
+  try {
+    return runStimulus(parsed.fields);
+  } catch (const WriteError&) {
+    throw;
+  } catch (const BatchLineError&) {
+    throw;
+  } catch (const Error& error) {
+    // The run ends here: the message names the line that ended it.
+    throw Error(where() + ": " + error.what());
+  }
+}
+
+// "<batch file>, line <number>" of the line last read.
+std::string BatchPass::where() const {
+  return formatMessage("%s, line %ld", batchInputName(s_.options).c_str(), lines_.lineNumber());
 }
 
 bool BatchPass::nextLine(std::string& line) {
@@ -121,7 +136,7 @@ bool BatchPass::runCommandLine(const std::vector<std::string>& fields) {
   } catch (const BatchLineError&) {
     throw;
   } catch (const Error& error) {
-    message = formatMessage("error: %s", error.what());
+    message = "error: " + where() + ": " + error.what();
     if (mode_ != PassMode::Plan) ++s_.state.failedCommands;
   }
   report(message);

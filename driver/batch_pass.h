@@ -17,9 +17,10 @@
 //   and the stop file are left to the caller, who hears of each stimulus
 //   line's end.
 //
-// Errors of command lines are reported as "error: <message>" (on the screen
-// and as an RT comment) and the pass goes on; errors of stimulus lines and
-// failed writes of result files (WriteError) end the pass and the run.
+// Errors of command lines are reported as "error: <file>, line <n>:
+// <message>" (on the screen and as an RT comment) and the pass goes on;
+// errors of stimulus lines (named the same way) and failed writes of result
+// files (WriteError) end the pass and the run.
 #ifndef VELM_DRIVER_BATCH_PASS_H_
 #define VELM_DRIVER_BATCH_PASS_H_
 
@@ -88,6 +89,7 @@ class BatchPass {
   void setSemanticTarget(const std::string& name, std::string& message);
   std::string changeParameter(const std::vector<std::string>& fields);
   bool stoppedWithin(int cycle);
+  std::string where() const;
   void resetModel();
   void report(const std::string& text);
   void writeCycle();

@@ -86,7 +86,7 @@ class UnitRun {
   }
 
   void runLines(const BatchSession& session) {
-    ListedLines lines(unit_.lines);
+    ListedLines lines(unit_.lines, unit_.lineNumbers);
     BatchPass pass(lines, session, PassMode::Unit);
     pass.onStimulusLine([&](int wrong) { noteCheckpoint(wrong); });
     std::string line;

@@ -124,7 +124,7 @@ bool WorkPlanner::planLines(PlanItem& item) {
   while (!passOver_ && !pass_->lineCountReached()) {
     if (unit.lines.empty()) {
       unit.start = unitStart();
-      lines_->keepIn(&unit.lines);
+      lines_->keepIn(&unit.lines, &unit.lineNumbers);
     }
     if (!pass_->nextLine(line)) {
       passOver_ = true;
@@ -137,7 +137,7 @@ bool WorkPlanner::planLines(PlanItem& item) {
     if (line[0] == '!' || activationFileOpen() != fileWasOpen) lastStart_.reset();
     if (pass_->atRest()) break;
   }
-  lines_->keepIn(nullptr);
+  lines_->keepIn(nullptr, nullptr);
   planned_ = nullptr;
   return !unit.lines.empty();
 }

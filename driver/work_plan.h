@@ -60,6 +60,8 @@ struct WorkUnit {
   long firstLine = 1;
   // The lines to run; empty for the WORD of a stepping run over a word.
   std::vector<std::string> lines;
+  // Their numbers in the batch file, for messages.
+  std::vector<long> lineNumbers;
   // The data-line number of each stimulus line of `lines` (not a prime's
   // target), in order: where the serial run tests -x and the stop file.
   std::vector<long> stimulusLines;

@@ -56,83 +56,83 @@ TEST(RunBatch, LinesAndCommandsPrintAndRecordTheirMessages) {
       {"# a comment\n\n   \ncat\n", "{cat}\n", {"{cat}"}},
       {"!QUIT\ncat\n", "Goodbye.\n", {}},
       {"!quit now\ncat\n",
-       "error: unexpected data following quit command - 'now'\n{cat}\n",
-       {"; error: unexpected data following quit command - 'now'", "{cat}"}},
+       "error: batch.txt, line 1: unexpected data following quit command - 'now'\n{cat}\n",
+       {"; error: batch.txt, line 1: unexpected data following quit command - 'now'", "{cat}"}},
       {"!\ncat\n", "{cat}\n", {"{cat}"}},
-      {"!END\n", "error: unrecognised instruction 'END'\n",
-       {"; error: unrecognised instruction 'END'"}},
-      {"!c#t\n", "error: unrecognised instruction 'c#t'\n",
-       {"; error: unrecognised instruction 'c#t'"}},
+      {"!END\n", "error: batch.txt, line 1: unrecognised instruction 'END'\n",
+       {"; error: batch.txt, line 1: unrecognised instruction 'END'"}},
+      {"!c#t\n", "error: batch.txt, line 1: unrecognised instruction 'c#t'\n",
+       {"; error: batch.txt, line 1: unrecognised instruction 'c#t'"}},
       {"!reset\n!Reset now\n",
-       "VELM model reset\nerror: unexpected data following reset command - 'now'\n",
-       {"; VELM model reset", "; error: unexpected data following reset command - 'now'"}},
+       "VELM model reset\nerror: batch.txt, line 2: unexpected data following reset command - 'now'\n",
+       {"; VELM model reset", "; error: batch.txt, line 2: unexpected data following reset command - 'now'"}},
       {"!autoreset OFF\n!AutoReset on\n!autoreset\n!autoreset on off\n",
        "Automatic VELM reset disabled\n"
        "Automatic VELM reset enabled. VELM Model has been reset\n"
-       "error: autoreset command needs to be followed by either ON or OFF\n"
-       "error: unexpected data following autoreset command - 'off'\n",
+       "error: batch.txt, line 3: autoreset command needs to be followed by either ON or OFF\n"
+       "error: batch.txt, line 4: unexpected data following autoreset command - 'off'\n",
        {"; Automatic VELM reset disabled",
         "; Automatic VELM reset enabled. VELM Model has been reset",
-        "; error: autoreset command needs to be followed by either ON or OFF",
-        "; error: unexpected data following autoreset command - 'off'"}},
+        "; error: batch.txt, line 3: autoreset command needs to be followed by either ON or OFF",
+        "; error: batch.txt, line 4: unexpected data following autoreset command - 'off'"}},
       {"!LetterNoise\n!LetterNoise default\n!letternoise 0.01\n!LetterNoise lots\n"
        "!GPCOnset 2.5\n!LetterNoise -1\n",
        "Parameter LetterNoise set to 0\nParameter LetterNoise set to 0\n"
        "Parameter letternoise set to 0.01\n"
-       "error: expected a value or 'default' following 'LetterNoise'\n"
-       "error: the value for GPCOnset must be an integer\n"
-       "error: the value for LetterNoise cannot be less than zero\n",
+       "error: batch.txt, line 4: expected a value or 'default' following 'LetterNoise'\n"
+       "error: batch.txt, line 5: the value for GPCOnset must be an integer\n"
+       "error: batch.txt, line 6: the value for LetterNoise cannot be less than zero\n",
        {"; Parameter LetterNoise set to 0", "; Parameter LetterNoise set to 0",
         "; Parameter letternoise set to 0.01",
-        "; error: expected a value or 'default' following 'LetterNoise'",
-        "; error: the value for GPCOnset must be an integer",
-        "; error: the value for LetterNoise cannot be less than zero"}},
+        "; error: batch.txt, line 4: expected a value or 'default' following 'LetterNoise'",
+        "; error: batch.txt, line 5: the value for GPCOnset must be an integer",
+        "; error: batch.txt, line 6: the value for LetterNoise cannot be less than zero"}},
       {"cat\n!decay 5 0.5\n!noinput 1\n!decay 1 2 3\n",
        "{cat}\nRan 5 cycles of decay. Decay levels: Letter 0.5 Orth 0.5 Sem 0.5 Phon 0.5 "
        "Phoneme 0.5\nRan 1 cycle with no input\n"
-       "error: decay command should have 1, 2 or 6 arguments\n",
+       "error: batch.txt, line 4: decay command should have 1, 2 or 6 arguments\n",
        {"{cat}",
         "; Ran 5 cycles of decay. Decay levels: Letter 0.5 Orth 0.5 Sem 0.5 Phon 0.5 Phoneme "
         "0.5",
-        "; Ran 1 cycle with no input", "; error: decay command should have 1, 2 or 6 arguments"}},
+        "; Ran 1 cycle with no input", "; error: batch.txt, line 4: decay command should have 1, 2 or 6 arguments"}},
       {"!semtarget zzz\n!SemTarget cat\n!semtarget bass-bEs\n!semtarget NONE\n!semtarget\n"
        "!semtarget a b\n",
        "Error: 'zzz' is not in the semantics layer\n"
        "External semantic excitation target set to cat-kat\n"
        "External semantic excitation target set to bass-bEs\n"
        "Semantics external excitation target cleared\n"
-       "error: SemTarget requires a semantics unit name\n"
-       "error: unexpected data following SemTarget command - 'b'\n",
+       "error: batch.txt, line 5: SemTarget requires a semantics unit name\n"
+       "error: batch.txt, line 6: unexpected data following SemTarget command - 'b'\n",
        {"; Error: 'zzz' is not in the semantics layer",
         "; External semantic excitation target set to cat-kat",
         "; External semantic excitation target set to bass-bEs",
         "; Semantics external excitation target cleared",
-        "; error: SemTarget requires a semantics unit name",
-        "; error: unexpected data following SemTarget command - 'b'"}},
-      {"!prime 20 tab\n", "error: no stimulus line following PRIME command\n",
-       {"; error: no stimulus line following PRIME command"}},
+        "; error: batch.txt, line 5: SemTarget requires a semantics unit name",
+        "; error: batch.txt, line 6: unexpected data following SemTarget command - 'b'"}},
+      {"!prime 20 tab\n", "error: batch.txt, line 1: no stimulus line following PRIME command\n",
+       {"; error: batch.txt, line 1: no stimulus line following PRIME command"}},
       // The command line after a prime is used up by the refused prime.
       {"!prime 2 tab\n!reset\ncat\n",
-       "error: a stimulus, not a command, must follow immediately after a PRIME command\n"
+       "error: batch.txt, line 2: a stimulus, not a command, must follow immediately after a PRIME command\n"
        "{cat}\n",
-       {"; error: a stimulus, not a command, must follow immediately after a PRIME command",
+       {"; error: batch.txt, line 2: a stimulus, not a command, must follow immediately after a PRIME command",
         "{cat}"}},
       {"!prime 2 t?b\ncat\n",
-       "error: illegal character '?' encountered in input 't?b'\n{cat}\n",
-       {"; error: illegal character '?' encountered in input 't?b'", "{cat}"}},
+       "error: batch.txt, line 1: illegal character '?' encountered in input 't?b'\n{cat}\n",
+       {"; error: batch.txt, line 1: illegal character '?' encountered in input 't?b'", "{cat}"}},
       {"!prime 2 tab\nc?t\ncat\n",
-       "error: illegal character '?' encountered in input 'c?t'\n{cat}\n",
-       {"; error: illegal character '?' encountered in input 'c?t'", "{cat}"}},
+       "error: batch.txt, line 2: illegal character '?' encountered in input 'c?t'\n{cat}\n",
+       {"; error: batch.txt, line 2: illegal character '?' encountered in input 'c?t'", "{cat}"}},
       // The priming cycles have run before the target's cycle limit is read.
       {"!prime 1 tab then reset\ncat\n",
-       "error: 'reset' is invalid. Only the DECAY or NOINPUT commands are valid in this "
+       "error: batch.txt, line 1: 'reset' is invalid. Only the DECAY or NOINPUT commands are valid in this "
        "context\n{cat}\n",
-       {"; error: 'reset' is invalid. Only the DECAY or NOINPUT commands are valid in this "
+       {"; error: batch.txt, line 1: 'reset' is invalid. Only the DECAY or NOINPUT commands are valid in this "
         "context",
         "{cat}"}},
       {"!prime 1 tab\n0 cat\n",
-       "VELM Model primed with tab for 1 cycle\nerror: invalid maximum cycles value '0'\n",
-       {"; VELM Model primed with tab for 1 cycle", "; error: invalid maximum cycles value '0'"}},
+       "VELM Model primed with tab for 1 cycle\nerror: batch.txt, line 2: invalid maximum cycles value '0'\n",
+       {"; VELM Model primed with tab for 1 cycle", "; error: batch.txt, line 2: invalid maximum cycles value '0'"}},
       {"cat 300\n", "{cat}\n", {"{cat} 300"}},
       {"300 cat HF regular\nbat\n", "{cat}\n{bat}\n", {"{cat} HF regular", "{bat}"}},
   };

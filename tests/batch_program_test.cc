@@ -145,7 +145,7 @@ TEST_F(BatchProgram, FailedCommandLinesEndTheRunWithStatusOne) {
     if (*jobs) arguments.insert(arguments.end(), {"-j", jobs});
     ProgramOutcome all = velm(arguments);
     EXPECT_EQ(all.status, 1) << jobs;
-    EXPECT_EQ(all.out.rfind("error: unrecognised instruction 'prine'\ncat ", 0), 0u) << all.out;
+    EXPECT_EQ(all.out.rfind("error: typos.txt, line 1: unrecognised instruction 'prine'\ncat ", 0), 0u) << all.out;
     EXPECT_NE(all.err.find("velm: 3 batch command lines failed"), std::string::npos) << all.err;
     // -x 1 stops at tax (WRONG): the failure after it never ran.
     arguments.insert(arguments.end(), {"-x", "1"});
@@ -168,12 +168,15 @@ TEST_F(BatchProgram, HugeCountsAndOverlongLinesAreRefused) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"cat\n!prime 99999999999 dog\n", true, "error: invalid number of cycles - '99999999999'"},
+      {"cat\n!prime 99999999999 dog\n", true, "error: lines.txt, line 2: invalid number of cycles - '99999999999'"},
       {"cat\n!decay 2147483648\n", true,
-       "error: invalid number of cycles for decay command - '2147483648'"},
+       "error: lines.txt, line 2: invalid number of cycles for decay command - '2147483648'"},
       {"cat\n!noinput 2147483648\n", true,
-       "error: invalid number of cycles for noinput command - '2147483648'"},
-      {"cat\n2147483648 cat\n", false, "VELM error: invalid maximum cycles value '2147483648'."},
+       "error: lines.txt, line 2: invalid number of cycles for noinput command - '2147483648'"},
+      {"cat\n2147483648 cat\n", false, "VELM error: lines.txt, line 2: invalid maximum cycles value '2147483648'."},
+      {"cat\n\n# comment\nc4t\nbat\n", false,
+       "VELM error: lines.txt, line 4: illegal character '4' encountered in input 'c4t'."},
+      {"cat\n\n# comment\n!prine 2 x\n", true, "error: lines.txt, line 4: unrecognised instruction 'prine'"},
       {"cat\n\n# comment\n" + longLine + "\nbat\n", false,
        "VELM error: lines.txt, line 4: the line is longer than 1023 characters."},
   };
