@@ -9,6 +9,11 @@ namespace velm {
 
 void Screen::print(std::string_view text) {
   if (kind_ == Captured) text_ += text;
+  if (kind_ == StandardError) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return;
+  }
   if (kind_ != StandardOutput) return;
   std::fwrite(text.data(), 1, text.size(), stdout);
   flushStandardOutput();

@@ -1,6 +1,6 @@
 // Screen: where the screen lines of a run go. The standard screen writes
-// each piece to standard output at once and flushes it, raising the error of
-// a failed write; a captured screen keeps the text instead, so that a
+// each piece to standard output (or standard error, for warnings) at once
+// and flushes it, raising the error of a failed write to standard output; a captured screen keeps the text instead, so that a
 // worker's lines can be printed later, in the order the serial run prints
 // them; a discarded screen drops it.
 #ifndef VELM_COMMON_SCREEN_H_
@@ -13,7 +13,7 @@ namespace velm {
 
 class Screen {
  public:
-  enum Kind { StandardOutput, Captured, Discarded };
+  enum Kind { StandardOutput, StandardError, Captured, Discarded };
 
   explicit Screen(Kind kind = StandardOutput) : kind_(kind) {}
   Screen(const Screen&) = delete;

@@ -37,6 +37,7 @@ int runStimulusLine(const std::vector<std::string>& fields, const BatchSession& 
   std::string stimulus = s.model.prepareStimulus(line.stimulus);
   for (const std::string& label : line.labels) s.statistics.addCategory(label);
   if (s.rtWriter != nullptr && !line.labels.empty()) s.rtWriter->setNote(joined(line.labels));
+  warnOfLongStimulus(stimulus, s.model, warningsOf(s));
   startActivationFile(s, stimulus);
   StimulusSettings settings = stimulusSettings(s.options, s.state);
   settings.screen = s.screen;
@@ -55,6 +56,20 @@ void reportMessage(const std::string& text, const BatchSession& s) {
   if (text.empty()) return;
   screenOf(s).print(text + "\n");
   if (s.rtWriter != nullptr) s.rtWriter->writeComment(text);
+}
+
+Screen& warningsOf(const BatchSession& s) {
+  static Screen standardError(Screen::StandardError);  // stateless, as above
+  return s.warnings != nullptr ? *s.warnings : standardError;
+}
+
+void warnOfLongStimulus(const std::string& stimulus, const Model& model, Screen& warnings) {
+  int positions = model.letterLayer().positions();
+  if (static_cast<int>(stimulus.size()) <= positions) return;
+  warnings.printFormatted(
+      "velm: warning: the stimulus '%s' has %zu letters; the letter layer has %d, so only '%s' "
+      "is read\n",
+      stimulus.c_str(), stimulus.size(), positions, stimulus.substr(0, positions).c_str());
 }
 
 Screen& screenOf(const BatchSession& s) {

@@ -12,6 +12,7 @@
 
 namespace velm {
 
+class Model;
 class Screen;
 
 // One serial pass over `input` from its current position: skips the lines
@@ -37,6 +38,12 @@ void reportMessage(const std::string& text, const BatchSession& session);
 
 // The session's screen: standard output unless the session names another.
 Screen& screenOf(const BatchSession& session);
+// Where the session's warnings go: standard error unless it names another.
+Screen& warningsOf(const BatchSession& session);
+
+// Warns on `warnings` when `stimulus` is longer than the letter layer of
+// `model`, which reads only its first letters.
+void warnOfLongStimulus(const std::string& stimulus, const Model& model, Screen& warnings);
 
 }  // namespace velm
 

@@ -25,6 +25,7 @@ struct BatchSession {
   ResultCounter& statistics;
   Screen* screen = nullptr;            // null for standard output
   Progress* progress = nullptr;        // the progress line, if shown
+  Screen* warnings = nullptr;          // null for standard error
 };
 
 }  // namespace velm

@@ -136,6 +136,7 @@ void ShardRecordWriter::writeOutput(const UnitOutput& output,
   field("trailing-wrong", output.trailingWrong);
   field("failed-commands", output.failedCommands);
   field("screen", output.screen);
+  field("warnings", output.warnings);
   field("rt", output.rt);
   for (size_t i = 0; i < output.files.size(); ++i) {
     const CapturedFile& file = output.files[i];
@@ -158,8 +159,9 @@ void ShardRecordWriter::writeOutput(const UnitOutput& output,
     }
   }
   for (const UnitCheckpoint& c : output.checkpoints) {
-    field("checkpoint", formatMessage("%zu %zu %zu %zu %zu %d %ld", c.screen, c.rt, c.files,
-                                      c.lastFileSize, c.results, c.wrong, c.failedCommands));
+    field("checkpoint", formatMessage("%zu %zu %zu %zu %zu %zu %d %ld", c.screen, c.warnings, c.rt,
+                                      c.files, c.lastFileSize, c.results, c.wrong,
+                                      c.failedCommands));
   }
   field("output-end", "");
 }
@@ -262,6 +264,7 @@ bool ShardRecordReader::nextStep(RecordedStep& step) {
   out.trailingWrong = static_cast<int>(number("trailing-wrong"));
   out.failedCommands = number("failed-commands");
   out.screen = expect("screen");
+  out.warnings = expect("warnings");
   out.rt = expect("rt");
   std::string prefix = directory_ + "/";
   while (field(tag, value) && tag != "output-end") {
@@ -289,9 +292,10 @@ bool ShardRecordReader::nextStep(RecordedStep& step) {
       out.results.keep(call);
     } else if (tag == "checkpoint") {
       UnitCheckpoint& c = out.checkpoints.emplace_back();
-      if (std::sscanf(value.c_str(), "%zu %zu %zu %zu %zu %d %ld", &c.screen, &c.rt, &c.files,
-                      &c.lastFileSize, &c.results, &c.wrong, &c.failedCommands) != 7) {
-        malformed("a checkpoint is not seven numbers");
+      if (std::sscanf(value.c_str(), "%zu %zu %zu %zu %zu %zu %d %ld", &c.screen, &c.warnings,
+                      &c.rt, &c.files, &c.lastFileSize, &c.results, &c.wrong,
+                      &c.failedCommands) != 8) {
+        malformed("a checkpoint is not eight numbers");
       }
     } else {
       malformed("unknown field '" + tag + "' in a unit's output");

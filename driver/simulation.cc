@@ -5,7 +5,9 @@
 
 #include "common/error.h"
 #include "common/format.h"
+#include "common/screen.h"
 #include "common/text.h"
+#include "driver/batch_interpreter.h"
 #include "language/language.h"
 #include "network/model.h"
 #include "results/activation_writer.h"
@@ -71,6 +73,8 @@ StimulusSettings stimulusSettings(const Options& options, const RunState& state)
 void runSingleStimulus(const Options& options, const RunState& state, Model& model,
                        RTWriter* rtWriter, ActivationWriter* activationWriter,
                        StatisticsCollector* statistics) {
+  Screen warnings(Screen::StandardError);
+  warnOfLongStimulus(options.input, model, warnings);
   if (activationWriter) activationWriter->startFile(model, options.input);
   runStimulus(options.input, model, rtWriter, activationWriter, statistics,
               options.defaultMaxCycles, stimulusSettings(options, state));

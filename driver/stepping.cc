@@ -70,6 +70,7 @@ void finishRepetition(const BatchSession& s, StatisticsCollector* statistics) {
 
 void runSteppedWord(const BatchSession& s) {
   const std::string& word = s.options.input;
+  warnOfLongStimulus(word, s.model, warningsOf(s));
   if (s.activationWriter != nullptr) s.activationWriter->startFile(s.model, word);
   StimulusSettings settings = stimulusSettings(s.options, s.state);
   settings.screen = s.screen;

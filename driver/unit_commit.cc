@@ -53,6 +53,11 @@ UnitEnding UnitCommitter::commit(const UnitOutput& output) {
 void UnitCommitter::writeTo(const UnitCheckpoint& point) {
   const UnitOutput& out = *output_;
   std::string_view screen(out.screen);
+  if (point.warnings > written_.warnings) {
+    Screen standardError(Screen::StandardError);
+    standardError.print(
+        std::string_view(out.warnings).substr(written_.warnings, point.warnings - written_.warnings));
+  }
   if (point.screen > written_.screen) {
     screen_.print(screen.substr(written_.screen, point.screen - written_.screen));
   }
@@ -62,6 +67,7 @@ void UnitCommitter::writeTo(const UnitCheckpoint& point) {
   writeFiles(point.files, point.lastFileSize);
   out.results.replay(statistics_, written_.results, point.results);
   written_.screen = point.screen;
+  written_.warnings = point.warnings;
   written_.rt = point.rt;
   written_.results = point.results;
 }
@@ -70,6 +76,7 @@ void UnitCommitter::writeAll() {
   const UnitOutput& out = *output_;
   UnitCheckpoint end;
   end.screen = out.screen.size();
+  end.warnings = out.warnings.size();
   end.rt = out.rt.size();
   end.files = out.files.size();
   end.lastFileSize = out.files.empty() ? 0 : out.files.back().text.size();

@@ -59,6 +59,7 @@ class UnitRun {
     }
     BatchSession session{settings_.options, state_,          model_,   rtWriter.get(),
                          activationWriter.get(), output_.results, &screen_};
+    session.warnings = &warnings_;
     try {
       if (unit_.lines.empty()) {
         runSteppedWord(session);
@@ -75,6 +76,7 @@ class UnitRun {
     activationWriter.reset();
     rtWriter.reset();
     output_.screen = screen_.text();
+    output_.warnings = warnings_.text();
     return std::move(output_);
   }
 
@@ -99,6 +101,7 @@ class UnitRun {
   void noteCheckpoint(int wrong) {
     UnitCheckpoint c;
     c.screen = screen_.text().size();
+    c.warnings = warnings_.text().size();
     c.rt = output_.rt.size();
     c.files = output_.files.size();
     c.lastFileSize = output_.files.empty() ? 0 : output_.files.back().text.size();
@@ -118,6 +121,7 @@ class UnitRun {
   const UnitSettings& settings_;
   RunState state_;
   Screen screen_{Screen::Captured};
+  Screen warnings_{Screen::Captured};
   UnitOutput output_;
   int trailingWrong_ = 0;
 };

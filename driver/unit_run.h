@@ -33,6 +33,7 @@ struct CapturedFile {
 // serial run tests -x and the stop file, and may stop.
 struct UnitCheckpoint {
   size_t screen = 0;
+  size_t warnings = 0;
   size_t rt = 0;
   size_t files = 0;         // activation files started
   size_t lastFileSize = 0;  // the text of the last of them
@@ -46,6 +47,7 @@ struct UnitOutput {
   enum End { Finished, Quit, Failed, Unrated, Stopped };
 
   std::string screen;
+  std::string warnings;  // for standard error
   std::string rt;
   std::deque<CapturedFile> files;
   RecordedResults results;

@@ -158,6 +158,24 @@ TEST_F(BatchProgram, FailedCommandLinesEndTheRunWithStatusOne) {
   EXPECT_EQ(clean.err, "");
 }
 
+// A stimulus longer than the letter layer is read only in part: the run
+// says so on standard error, for a word, a batch line and a parallel run.
+TEST_F(BatchProgram, StimulusLongerThanTheLetterLayerIsWarnedOf) {
+  const std::string warning =
+      "velm: warning: the stimulus 'catbatsea' has 9 letters; the letter layer has 6, so only "
+      "'catbat' is read\n";
+  cwd_.write("long.txt", "cat\ncatbatsea\nbat\n");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--nofiles", "catbatsea"},
+        std::vector<std::string>{"--nofiles", "-b", "long.txt"},
+        std::vector<std::string>{"--nofiles", "-j", "2", "-b", "long.txt"}}) {
+    ProgramOutcome outcome = velm(arguments);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, warning);
+  }
+  EXPECT_EQ(velm({"--nofiles", "-b", "words.txt"}).err, "");
+}
+
 // Counts beyond 32 bits and lines beyond the line reader's limit are
 // refused, naming what is wrong, with the results before them kept.
 TEST_F(BatchProgram, HugeCountsAndOverlongLinesAreRefused) {
