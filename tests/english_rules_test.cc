@@ -125,9 +125,12 @@ const std::vector<RuleCase> kCases = {
     {"knee", "ni", "(b)kn->n"},
     {"write", "rYt", "(b)wr->r"},
     {"lamb", "l@m", "(A)mb->m"},
+    {"ghost", "gost", "(b)gh->g"},
+    {"ghosts", "gosts", "(b)gh->g"},
+    {"psalm", "sam", "(b)ps->s"},
     {"blitz", "blIts", "(A)tz->ts"},
     // one-to-multi, list 3
-    {"quit", "kwIt", "(A)qu->kw"},
+    {"quit", "kwIt", "(A)qu[\\V]->kw"},
     {"box", "baks", "(e)x->ks"},
     {"next", "nEkst", "(m)x->ks"},
     // single letters by position
@@ -185,6 +188,11 @@ const std::vector<RuleCase> kCases = {
     {"spoy", "spO", "(A)oy->O"},
     {"thade", "Ted", "(A)a[~\\Vrwxy]e->e"},
     {"cinge", "sInJ", "(e)n[g][e]->n"},
+    // initial gh and ps; u after q and before a consonant is the vowel
+    {"ghib", "gIb", "(b)gh->g"},
+    {"psint", "sInt", "(b)ps->s"},
+    {"qust", "k^st", "(A)u->^"},
+    {"squb", "sk^b", "(A)q->k"},
 };
 
 struct Reading {
@@ -293,7 +301,7 @@ TEST_F(EnglishRules, LeavesNoLetterOfAToZUntranslated) {
 }
 
 // --reglist and --irreglist split the vocabulary between them, and at least
-// 85 in every 100 lines are read regularly.
+// 89 in every 100 lines are read regularly.
 TEST_F(EnglishRules, ReadsMostOfTheVocabularyRegularly) {
   std::vector<std::string> regular = resultLines(run({"--reglist"}).out);
   std::vector<std::string> irregular = resultLines(run({"--irreglist"}).out);
@@ -303,7 +311,7 @@ TEST_F(EnglishRules, ReadsMostOfTheVocabularyRegularly) {
   }
   size_t total = regular.size() + irregular.size();
   EXPECT_GT(total, 6000u);
-  EXPECT_GE(regular.size() * 100, total * 85)
+  EXPECT_GE(regular.size() * 100, total * 89)
       << regular.size() << " regular lines of " << total;
 }
 

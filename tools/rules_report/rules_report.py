@@ -5,15 +5,19 @@ Runs velm's rule utilities (--reglist, --irreglist, --reg) on one language
 and prints:
   - the share of vocabulary lines whose rule pronunciation equals their
     pronunciation (regular lines);
-  - for every rule of the gpcrules file, how many vocabulary lines use it and
-    how many of those come out regular;
+  - for every rule of the gpcrules file, how many vocabulary lines use it,
+    how many of those come out regular, and how many the rules read right
+    as far as the rule (every phoneme up to and including the rule's own
+    agrees with the vocabulary: ghoul, read /gWl/ for /gul/, is right as
+    far as its initial gh);
   - the rules that no vocabulary line uses, and the rules other than
-    single-letter rules that fewer than three regular lines use;
+    single-letter rules that fewer than three lines read right as far as
+    the rule;
   - the letters that some vocabulary word, or some probe string of the
     letters a to z, leaves untranslated (" %c->?" in the trace).
 
 Usage: rules_report.py [--velm BINARY] [--language NAME] [--root DIR]
-                       [--irregular] [--min-regular N]
+                       [--irregular] [--min-words N]
 velm is run in DIR (default: the repository root), where it finds the
 language under Languages/. With --irregular the irregular lines are listed
 too. The exit status is 0 whatever the figures are; 2 on a failure to run.
@@ -57,7 +61,8 @@ def strip_search_report(text):
 
 
 def read_rules(path):
-    """The rules of a gpcrules file in file order: (kind, name, line number).
+    """The rules of a gpcrules file in file order: (kind, name, line number,
+    number of output phonemes).
 
     kind is 'body', 'output' or one of TYPE_NAMES' values. The names are those
     of the route's trace: "(usage)spec->output", "(out,usage)spec->output".
@@ -73,13 +78,14 @@ def read_rules(path):
                 continue  # velm itself refuses such a file
             usage, type_word, spec, output = line[0], fields[1].lower(), fields[2], fields[3]
             spec = normalise_letters(spec)
+            phonemes = 0 if output == '*' else len(output)
             if type_word.startswith('b'):
-                rules.append(('body', '(%s)%s->%s' % (usage, spec, output), number))
+                rules.append(('body', '(%s)%s->%s' % (usage, spec, output), number, phonemes))
             elif type_word.startswith('o'):
-                rules.append(('output', '(out,%s)%s->%s' % (usage, fields[2], output), number))
+                rules.append(('output', '(out,%s)%s->%s' % (usage, fields[2], output), number, phonemes))
             else:
                 kind = TYPE_NAMES.get(type_word[1:2], 'unknown')
-                rules.append((kind, '(%s)%s->%s' % (usage, spec, output), number))
+                rules.append((kind, '(%s)%s->%s' % (usage, spec, output), number, phonemes))
     return rules
 
 
@@ -91,6 +97,25 @@ def normalise_letters(spec):
         escaped = index > 0 and spec[index - 1] == '\\'
         out.append(character if escaped else character.lower())
     return ''.join(out)
+
+
+def right_as_far_as(names, rules, rule_pronunciation, pronunciation):
+    """The names of the letter-level rules of one reading that it gets right
+    as far as the rule: the pronunciation agrees with the rule pronunciation
+    on every phoneme up to the end of the rule's own phonemes. The rules
+    write their phonemes in the order they apply; where output rules changed
+    the number of phonemes the places are unknown and no rule is counted."""
+    spans = []
+    end = 0
+    for name in names:
+        kind, phonemes = rules.get(name, ('unknown', 0))
+        if kind in ('body', 'output'):
+            continue
+        end += phonemes
+        spans.append((name, end))
+    if end != len(rule_pronunciation):
+        return set()
+    return {name for name, end in spans if pronunciation[:end] == rule_pronunciation[:end]}
 
 
 def trace_names(trace):
@@ -138,8 +163,9 @@ def main():
     parser.add_argument('--language', default='english-sem-1.1.7.1')
     parser.add_argument('--root', default=os.path.dirname(os.path.dirname(here)))
     parser.add_argument('--irregular', action='store_true', help='list the irregular lines')
-    parser.add_argument('--min-regular', type=int, default=3,
-                        help='regular uses a rule other than a single-letter rule needs')
+    parser.add_argument('--min-words', type=int, default=3,
+                        help='lines read right as far as the rule that a rule other than a '
+                             'single-letter rule needs')
     options = parser.parse_args()
     velm = os.path.abspath(os.path.join(options.root, options.velm))
     directory = os.path.join(options.root, 'Languages', options.language)
@@ -161,15 +187,20 @@ def main():
                  % (len(readings), len(vocabulary)))
 
     rules = read_rules(os.path.join(directory, 'gpcrules'))
-    used = {name: 0 for _, name, _ in rules}
-    used_regular = {name: 0 for _, name, _ in rules}
+    by_name = {name: (kind, phonemes) for kind, name, _, phonemes in rules}
+    used = {name: 0 for _, name, _, _ in rules}
+    used_regular = {name: 0 for _, name, _, _ in rules}
+    used_right = {name: 0 for _, name, _, _ in rules}
     untranslated_words = {}
     for (word, pronunciation), (_, names, untranslated, rule_pronunciation) in zip(vocabulary, readings):
         is_regular = rule_pronunciation == pronunciation
+        right = right_as_far_as(names, by_name, rule_pronunciation, pronunciation)
         for name in set(names):
             used[name] = used.get(name, 0) + 1
             if is_regular:
                 used_regular[name] = used_regular.get(name, 0) + 1
+            if is_regular or name in right:
+                used_right[name] = used_right.get(name, 0) + 1
         for letter in untranslated:
             untranslated_words.setdefault(letter, []).append(word)
 
@@ -179,18 +210,19 @@ def main():
           % (len(regular), total, 100.0 * len(regular) / max(total, 1)))
     print('Irregular vocabulary lines: %d' % len(irregular))
     print()
-    print('%-5s %-18s %-28s %6s %8s' % ('line', 'type', 'rule', 'used', 'regular'))
-    for kind, name, number in rules:
-        print('%-5d %-18s %-28s %6d %8d' % (number, kind, name, used[name], used_regular[name]))
+    print('%-5s %-18s %-28s %6s %8s %6s' % ('line', 'type', 'rule', 'used', 'regular', 'right'))
+    for kind, name, number, _ in rules:
+        print('%-5d %-18s %-28s %6d %8d %6d'
+              % (number, kind, name, used[name], used_regular[name], used_right[name]))
     print()
-    unused = [(number, name) for kind, name, number in rules if used[name] == 0]
+    unused = [(number, name) for kind, name, number, _ in rules if used[name] == 0]
     print('Rules no vocabulary word uses: %d' % len(unused))
     for number, name in unused:
         print('  line %d %s' % (number, name))
-    weak = [(number, name, used_regular[name]) for kind, name, number in rules
-            if kind != 'single-letter' and used_regular[name] < options.min_regular]
-    print('Rules other than single-letter rules with fewer than %d regular words: %d'
-          % (options.min_regular, len(weak)))
+    weak = [(number, name, used_right[name]) for kind, name, number, _ in rules
+            if kind != 'single-letter' and used_right[name] < options.min_words]
+    print('Rules other than single-letter rules that fewer than %d words read right '
+          'as far as the rule: %d' % (options.min_words, len(weak)))
     for number, name, count in weak:
         print('  line %d %s (%d)' % (number, name, count))
     print()
