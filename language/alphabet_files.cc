@@ -1,5 +1,6 @@
 // The letters and phonemes files: the two alphabets of a language and the
 // visual features of its letters.
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "common/error.h"
 #include "common/fields.h"
 #include "common/format.h"
+#include "common/text.h"
 #include "language/language.h"
 
 namespace velm {
@@ -96,18 +98,36 @@ void Language::readLettersFile(const std::string& directory) {
 
   std::string path = directory + "/letters";
   std::vector<std::string> lines;
+  std::vector<long> lineNumbers;
   {
     std::ifstream in(path);
     if (!in)
       throw Error(formatMessage("Cannot read language letters file '%s': %s", path.c_str(),
                                 std::strerror(errno)));
     std::string line;
-    while (readDataLine(in, line, "#")) lines.push_back(line);
+    DataLinePosition position;
+    while (readDataLine(in, line, "#", &position)) {
+      lines.push_back(line);
+      lineNumbers.push_back(position.line);
+    }
   }
 
   int featureCount = 0;
   std::vector<LetterLine> checked;
-  for (const std::string& line : lines) checked.push_back(readLetterLine(line, featureCount));
+  std::array<long, 256> firstLine{};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    checked.push_back(readLetterLine(lines[i], featureCount));
+    // A letter given twice would count twice in the layer, and every word
+    // would be read with a letter too many.
+    long& first = firstLine[static_cast<unsigned char>(checked.back().letter)];
+    if (first != 0) {
+      throw Error(formatMessage(
+          "Duplicate letter '%s' in language letters file '%s', line %ld (first given on line %ld)",
+          printableText(std::string(1, checked.back().letter)).c_str(), path.c_str(),
+          lineNumbers[i], first));
+    }
+    first = lineNumbers[i];
+  }
   if (checked.empty())
     throw Error(formatMessage("Missing data in language letters file '%s'", path.c_str()));
 
@@ -141,11 +161,21 @@ void Language::readPhonemesFile(const std::string& directory) {
     if (!in)
       throw Error(formatMessage("Cannot open %s: %s", path.c_str(), std::strerror(errno)));
     std::string line;
-    while (readDataLine(in, line, "")) {
+    DataLinePosition position;
+    std::array<long, 256> firstLine{};
+    while (readDataLine(in, line, "", &position)) {
       std::vector<std::string> fields = splitFields(line, kFieldSeparators);
       if (fields.size() != 2)
         throw Error(formatMessage("Incorrect number of fields in language phonemes '%s': %s",
                                   path.c_str(), line.c_str()));
+      long& first = firstLine[static_cast<unsigned char>(fields[0][0])];
+      if (first != 0) {
+        throw Error(formatMessage(
+            "Duplicate phoneme '%s' in language phonemes file '%s', line %ld (first given on line "
+            "%ld)",
+            printableText(fields[0].substr(0, 1)).c_str(), path.c_str(), position.line, first));
+      }
+      first = position.line;
       lines.push_back(std::move(fields));
     }
   }

@@ -1,6 +1,7 @@
 // The default.parameters file: the language's starting value of every
 // parameter, stored under the lower-cased name as written.
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -15,6 +16,47 @@
 
 namespace velm {
 
+namespace {
+
+// The checks -P makes, naming the file and the line.
+void checkDefaultValue(const std::string& path, long line, const std::string& name, float value) {
+  const char* problem = nullptr;
+  switch (Parameters::check(name, value)) {
+    case ParameterCheck::Valid:
+      return;
+    case ParameterCheck::NotInteger:
+      problem = "must be an integer";
+      break;
+    case ParameterCheck::Negative:
+      problem = "cannot be less than zero";
+      break;
+    case ParameterCheck::AboveOne:
+      problem = "cannot exceed 1.0";
+      break;
+  }
+  throw Error(formatMessage("language default.parameters file '%s', line %ld: the value for %s %s",
+                            path.c_str(), line, name.c_str(), problem));
+}
+
+// A parameter the file leaves unset starts at 0, which for some (the
+// activation rate) makes every run fail without a word: say which.
+void warnOfUnsetParameters(const std::string& path, const std::map<std::string, float>& values) {
+  std::string unset;
+  int count = 0;
+  for (int n = 0; n < kNumParameters; ++n) {
+    if (values.count(toLower(Parameters::name(n))) != 0) continue;
+    unset += (count++ == 0 ? "" : ", ") + std::string(Parameters::name(n));
+  }
+  if (count == 0) return;
+  std::fflush(stdout);
+  std::fprintf(stderr,
+               "velm: warning: the language's default.parameters file '%s' sets no value for %d "
+               "parameter%s, which start%s at 0: %s\n",
+               path.c_str(), count, count == 1 ? "" : "s", count == 1 ? "s" : "", unset.c_str());
+}
+
+}  // namespace
+
 void Language::readDefaultParameterValues(const std::string& directory) {
   if (!defaultParameterValues_.empty())
     throw Error("Language::readDefaultParameterValues() called multiple times");
@@ -26,7 +68,8 @@ void Language::readDefaultParameterValues(const std::string& directory) {
                               path.c_str(), std::strerror(errno)));
   std::map<std::string, float> values;
   std::string line;
-  while (readDataLine(in, line, "#")) {
+  DataLinePosition position;
+  while (readDataLine(in, line, "#", &position)) {
     std::vector<std::string> fields = splitFields(line, kFieldSeparators);
     if (fields.size() != 2)
       throw Error(formatMessage(
@@ -44,6 +87,7 @@ void Language::readDefaultParameterValues(const std::string& directory) {
       throw Error(formatMessage(
           "Error parsing value field in language default.parameters file at line: %s",
           line.c_str()));
+    checkDefaultValue(path, position.line, fields[0], value);
     std::string name = toLower(fields[0]);
     auto [stored, inserted] = values.emplace(name, value);
     if (!inserted && stored->second != value)
@@ -52,6 +96,7 @@ void Language::readDefaultParameterValues(const std::string& directory) {
           name.c_str()));
   }
   defaultParameterValues_ = std::move(values);
+  warnOfUnsetParameters(path, defaultParameterValues_);
 }
 
 float Language::defaultParameterValue(std::string_view name) const {

@@ -63,6 +63,9 @@ VocabularyLine readVocabularyLine(const std::string& line, const Language& langu
   result.spokenFrequency = result.writtenFrequency;
   if (fields.size() >= 5 && !readRealField(fields[4], result.spokenFrequency))
     lineError("Error parsing the spoken frequency field in vocabulary entry: %s", line);
+  // A negative frequency would make its word's bias push it down for ever.
+  if (result.writtenFrequency < 0 || result.spokenFrequency < 0)
+    lineError("A frequency cannot be below 0 in vocabulary entry: %s", line);
   if (fields.size() == 6) {
     if (!isInteger(fields[5]) || std::strtol(fields[5].c_str(), nullptr, 10) < 0)
       lineError("Error parsing the imageability field in vocabulary entry: %s", line);

@@ -2,6 +2,8 @@
 // and adaptations, their faults and their results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "common/error.h"
@@ -74,10 +76,14 @@ constexpr FileFault kFileFaults[] = {
     {"letters", "a V X 1\n",
      "Invalid letter inclusion flags in language letters file line: a V X 1"},
     {"letters", "# nothing but a comment\n", "Missing data in language letters file '@/letters'"},
+    {"letters", "a V L 1\n\n# b next\nb C L 0\na C L 0\n",
+     "Duplicate letter 'a' in language letters file '@/letters', line 5 (first given on line 1)"},
     {"phonemes", "a\n", "Incorrect number of fields in language phonemes '@/phonemes': a"},
     {"phonemes", "+ C\nb\n", "Incorrect number of fields in language phonemes '@/phonemes': b"},
     {"phonemes", "a V C\n", "Incorrect number of fields in language phonemes '@/phonemes': a V C"},
     {"phonemes", "", "Error: Missing data in phonemes file"},
+    {"phonemes", "p C\nq C\npx V\n",
+     "Duplicate phoneme 'p' in language phonemes file '@/phonemes', line 3 (first given on line 1)"},
     {"phonemes", "+ C\n", "Don't use '+' as a phoneme. It's the blank indicator"},
     {"phonemes", "* C\n", "Don't use '*' as a phoneme. It's the 'no phoneme' indicator for GPC rules"},
     {"phonemes", "! C\n", "Don't use '!' as a phoneme. You may confuse the batch file parser"},
@@ -104,6 +110,15 @@ constexpr FileFault kFileFaults[] = {
      "Error parsing value field in language default.parameters file at line: ActivationRate 0.45x"},
     {"default.parameters", "ActivationRate 0x10\n",
      "Error parsing value field in language default.parameters file at line: ActivationRate 0x10"},
+    {"default.parameters", "# rates\nActivationRate -0.2\n",
+     "language default.parameters file '@/default.parameters', line 2: the value for "
+     "ActivationRate cannot be less than zero"},
+    {"default.parameters", "ActivationRate 5\n",
+     "language default.parameters file '@/default.parameters', line 1: the value for "
+     "ActivationRate cannot exceed 1.0"},
+    {"default.parameters", "GPCOnset 2.5\n",
+     "language default.parameters file '@/default.parameters', line 1: the value for GPCOnset "
+     "must be an integer"},
     {"default.parameters", "ActivationRate 0.2\nactivationrate 0.2\nACTIVATIONRATE 0.3\n",
      "Multiple default values specified for activationrate in language default.parameters file"},
     {"adaptations", "ae\n", "Incorrect number of fields for language adaptation: ae"},
@@ -178,16 +193,6 @@ TEST(LanguageTest, LayerLettersComeFirstThenTheOthersInFileOrder) {
   EXPECT_EQ(language.letterIndex('z'), -1);
 }
 
-TEST(LanguageTest, RepeatedLetterAndPhonemeAreFoundAtTheirFirstIndex) {
-  LanguageCopy copy;
-  copy.write("letters", "a V L 1\nb C L 0\na C L 0\n");
-  copy.write("phonemes", "p C\nq C\np V\n");
-  Language language(copy.path());
-  EXPECT_EQ(language.letterIndex('a'), 1);
-  EXPECT_EQ(language.phonemeIndex('p'), 1);
-  EXPECT_TRUE(language.isVowelLetter('a'));
-  EXPECT_TRUE(language.isVowelPhoneme('p'));
-}
 
 TEST(LanguageTest, PhonemeLinesHaveNoCommentsAndUseTheFirstCharacter) {
   LanguageCopy copy;
@@ -226,7 +231,18 @@ TEST(LanguageTest, DefaultParameterValues) {
   copy.write("default.parameters",
              "ActivationRate 0.2\nactivationrate 0.2\nLetterNoise 0.45*\nOrthlexNoise *\n"
              "ImagScale 0.3\n");
+  ::testing::internal::CaptureStderr();
   Language language(copy.path());
+  // The parameters it leaves unset are listed, once.
+  std::string warning = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warning.rfind("velm: warning: the language's default.parameters file '" + copy.path() +
+                              "/default.parameters' sets no value for 60 parameters, which start "
+                              "at 0: FrequencyScale, ImageabilityScale, MinReadingPhonology, ",
+                          0),
+            0u)
+      << warning;
+  EXPECT_EQ(warning.find("ActivationRate"), std::string::npos);
+  EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1);
   EXPECT_FLOAT_EQ(language.defaultParameterValue("ACTIVATIONRATE"), 0.2f);
   EXPECT_FLOAT_EQ(language.defaultParameterValue("LetterNoise"), 0.45f);
   EXPECT_EQ(language.defaultParameterValue("OrthlexNoise"), 0.0f);
