@@ -84,7 +84,9 @@ std::string axes(const Frame& frame) {
   }
   int step = cycleStep(frame.lastCycle - frame.firstCycle);
   double bottom = frame.top + kPlotHeight;
-  for (int cycle = static_cast<int>(std::ceil(frame.firstCycle / step)) * step;
+  // 64 bits: the tick after the largest cycle a file can hold (2^31 - 1)
+  // must not wrap around to a negative one and start the axis over.
+  for (long long cycle = static_cast<long long>(std::ceil(frame.firstCycle / step)) * step;
        cycle <= frame.lastCycle; cycle += step) {
     double x = frame.x(cycle);
     out += line(x, bottom, x, bottom + 4, " stroke=\"#444\"");
