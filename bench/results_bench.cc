@@ -25,6 +25,7 @@
 #include "network/model.h"
 #include "results/activation_writer.h"
 #include "results/number_format.h"
+#include "driver/output_files.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void BM_Cycle(benchmark::State& state) {
   bool withFile = state.range(0) != 0;
   Network& n = network();
   setSpread(n.model, state.range(1) != 0);
-  ActivationWriter writer(n.scratch.directory(), ".acts", kMinimum, 1);
+  ActivationWriter writer(kMinimum, 1, velm::activationFileCreator(n.scratch.directory(), ".acts"));
   int64_t cycle = 0;
   double bytes = 0;
   auto dropFile = [&bytes](const std::string& path) {
@@ -130,7 +131,7 @@ void BM_WriteCycle(benchmark::State& state) {
   setSpread(n.model, state.range(0) != 0);
   restartStimulus(n.model);
   for (int c = 0; c < 40; ++c) n.model.runCycle();
-  ActivationWriter writer(n.scratch.directory(), ".acts", kMinimum, 1);
+  ActivationWriter writer(kMinimum, 1, velm::activationFileCreator(n.scratch.directory(), ".acts"));
   writer.startFile(n.model, "written");
   int64_t blocks = 0;
   for (auto _ : state) {

@@ -104,4 +104,22 @@ std::string createOutputDirectory(const std::string& resultDirectory, const std:
   return resultDirectory;
 }
 
+OutputFile createResultFile(const char* kind, const std::string& base,
+                            const std::string& extension, bool numbered) {
+  std::string path;
+  int fd = createUniqueFile(base, extension, numbered, path);
+  if (fd < 0) {
+    throw Error(formatMessage("Cannot create %s file %s: %s", kind, path.c_str(),
+                              std::strerror(errno)));
+  }
+  return OutputFile(fd, path);
+}
+
+ActivationFileCreator activationFileCreator(const std::string& directory,
+                                            const std::string& extension) {
+  return [directory, extension](const std::string& stimulus, bool numbered) {
+    return createResultFile("ACTS", directory + fileNameOfStimulus(stimulus), extension, numbered);
+  };
+}
+
 }  // namespace velm

@@ -13,6 +13,9 @@
 
 #include <string>
 
+#include "results/activation_writer.h"
+#include "results/output_file.h"
+
 namespace velm {
 
 // The stem of every file name of a run, from the prepared WORD (single
@@ -51,6 +54,17 @@ std::string createUniqueDirectory(const std::string& base, const std::string& ex
 // %s: %s" when a status query fails.
 int createUniqueFile(const std::string& base, const std::string& extension,
                      bool numberedFromStart, std::string& path);
+
+// Claims and opens the first free name of base + extension, base + "-1" +
+// extension ... (numbered from the start when `numbered`) for a result file
+// of `kind` ("RT", "STATS", "ACTS"). Raises "Cannot create %s file %s: %s".
+OutputFile createResultFile(const char* kind, const std::string& base,
+                            const std::string& extension, bool numbered);
+
+// The creator of a run's activation files: `directory` (ending in "/") +
+// fileNameOfStimulus + `extension`.
+ActivationFileCreator activationFileCreator(const std::string& directory,
+                                            const std::string& extension);
 
 // The output directory of a run, created when needed, for the --rdir value
 // `resultDirectory` (empty when not given) and the file stem: the --rdir

@@ -33,11 +33,12 @@ enum class Outcome { Continue, Cut, Stop };
 class ParallelRun {
  public:
   ParallelRun(const BatchSession& session, StatisticsCollector& statistics, BatchInput* input,
-              int workers, uint32_t runSeed, const ShardRun* shard)
+              int workers, uint32_t runSeed, const std::string& directory,
+              const ShardRun* shard)
       : s_(session),
         shard_(shard),
         statistics_(statistics),
-        settings_{session.options, runSeed, session.rtWriter != nullptr},
+        settings_{session.options, runSeed, session.rtWriter != nullptr, directory},
         planner_(session.options, session.model, session.state, session.activationWriter, input),
         committer_(screenOf(session), session.rtWriter, statistics,
                    shard ? CommitSettings{-1, true, false}
@@ -221,13 +222,14 @@ class ParallelRun {
 }  // namespace
 
 void runParallel(const BatchSession& session, StatisticsCollector& statistics, BatchInput* input,
-                 int workers, uint32_t runSeed, const ShardRun* shard) {
+                 int workers, uint32_t runSeed, const std::string& directory,
+                 const ShardRun* shard) {
   const Options& options = session.options;
   if (!options.steppingRecords.empty()) {
     if (session.rtWriter != nullptr) session.rtWriter->setSteppingHeader(options.steppingHeader);
     if (session.activationWriter != nullptr) session.activationWriter->setMultiRun();
   }
-  ParallelRun(session, statistics, input, workers, runSeed, shard).run();
+  ParallelRun(session, statistics, input, workers, runSeed, directory, shard).run();
 }
 
 int availableProcessors() {

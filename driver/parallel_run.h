@@ -41,8 +41,10 @@ struct ShardRun {
 // With `shard`, only the shard's units run and are written; -x is left to
 // the merge, and each step of the plan and each unit's output go into the
 // shard's record, which is finished when the shard runs to its end.
+// `directory` is the run's output directory (empty with --nofiles).
 void runParallel(const BatchSession& session, StatisticsCollector& statistics, BatchInput* input,
-                 int workers, uint32_t runSeed, const ShardRun* shard = nullptr);
+                 int workers, uint32_t runSeed, const std::string& directory,
+                 const ShardRun* shard = nullptr);
 
 // The number of workers of "-j 0": the processors this process may run on.
 int availableProcessors();

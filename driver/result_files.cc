@@ -37,15 +37,18 @@ ResultFiles createResultFiles(const Options& options, const std::string& stem,
   bool batch = options.runMode == RunMode::Batch;
   std::string label = options.input == "--" ? "stdin" : stem;
   std::string block = languageBlock(model, "; ");
-  files.rtWriter = std::make_unique<RTWriter>(prefix + stem, options.rtExtension, randomSeed,
-                                              block, batch, label, namedParameters);
+  files.rtWriter = std::make_unique<RTWriter>(
+      createResultFile("RT", prefix + stem, options.rtExtension, false), randomSeed, block, batch,
+      label, namedParameters);
 
   if (options.saveActivations) {
     files.activationWriter = std::make_unique<ActivationWriter>(
-        prefix, options.activationExtension, options.minReportedActivation, randomSeed);
+        options.minReportedActivation, randomSeed,
+        activationFileCreator(prefix, options.activationExtension));
   }
   if (batch || !options.steppingRecords.empty()) {
-    statistics.openFile(prefix + stem, randomSeed, block);
+    statistics.startFile(createResultFile("STATS", prefix + stem, ".stats", false), randomSeed,
+                         block);
   }
   return files;
 }

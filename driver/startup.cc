@@ -225,12 +225,14 @@ void dispatchParallelRun(Run& run, const BatchSession& session) {
   int jobs = options.jobs.value_or(1);
   int workers = jobs == 0 ? availableProcessors() : jobs;
   if (!options.shard) {
-    runParallel(session, *run.statistics, run.batchInput.get(), workers, seed);
+    runParallel(session, *run.statistics, run.batchInput.get(), workers, seed,
+                run.files.directory);
     return;
   }
   ShardRecordWriter record(run.files.directory + "/" + kShardRecordName, shardHeader(run));
   ShardRun shard{options.shard->index, options.shard->count, &record, run.files.directory};
-  runParallel(session, *run.statistics, run.batchInput.get(), workers, seed, &shard);
+  runParallel(session, *run.statistics, run.batchInput.get(), workers, seed, run.files.directory,
+              &shard);
   record.close();
 }
 

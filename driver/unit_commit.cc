@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "common/screen.h"
+#include "driver/output_files.h"
 #include "driver/stop_signals.h"
 #include "network/run_stimulus.h"
 #include "results/activation_writer.h"
@@ -94,7 +95,7 @@ void UnitCommitter::writeFiles(size_t files, size_t lastFileSize) {
         created_.emplace_back();
       } else {
         file_.close();
-        file_ = createActivationFile(captured.base, captured.extension, captured.numbered);
+        file_ = createResultFile("ACTS", captured.base, captured.extension, captured.numbered);
         created_.push_back(file_.path());
         lastCycle_ = 0;
       }

@@ -6,6 +6,7 @@
 #include "driver/batch_interpreter.h"
 #include "driver/batch_lines.h"
 #include "driver/batch_pass.h"
+#include "driver/output_files.h"
 #include "driver/stepping.h"
 #include "network/model.h"
 #include "network/run_stimulus.h"
@@ -44,12 +45,12 @@ class UnitRun {
     if (unit_.start->activationSettings) {
       activationWriter = std::make_unique<ActivationWriter>(
           *unit_.start->activationSettings,
-          [this](const std::string& base, const std::string& extension, bool numbered) {
+          [this](const std::string& stimulus, bool numbered) {
             CapturedFile& file = output_.files.emplace_back();
-            file.base = base;
-            file.extension = extension;
+            file.base = settings_.directory + "/" + fileNameOfStimulus(stimulus);
+            file.extension = settings_.options.activationExtension;
             file.numbered = numbered;
-            return OutputFile(&file.text, base + extension);
+            return OutputFile(&file.text, file.base + file.extension);
           });
       if (unit_.start->activationFileOpen) {
         CapturedFile& open = output_.files.emplace_back();

@@ -70,6 +70,8 @@ struct UnitSettings {
   const Options& options;
   uint32_t runSeed = 0;
   bool rtFile = false;  // the run writes an RT file
+  // The output directory, for the names of the activation files.
+  std::string directory;
 };
 
 // Gives `model` (a worker's, used by one thread) the unit's start and its

@@ -9,8 +9,8 @@ namespace velm {
 namespace {
 
 // The plan's activation state writes no file.
-OutputFile refuseFile(const std::string& base, const std::string&, bool) {
-  throw Error("a plan writes no activation file (" + base + ")");
+OutputFile refuseFile(const std::string& stimulus, bool) {
+  throw Error("a plan writes no activation file (" + stimulus + ")");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "common/format.h"
 #include "common/version.h"
-#include "driver/output_files.h"
 #include "language/language.h"
 #include "language/language_block.h"
 #include "network/model.h"
@@ -33,28 +32,12 @@ void forEachReported(std::span<const float> activations, float minimum, Write wr
 
 }  // namespace
 
-OutputFile createActivationFile(const std::string& base, const std::string& extension,
-                                bool numbered) {
-  std::string path;
-  int fd = createUniqueFile(base, extension, numbered, path);
-  if (fd < 0) {
-    throw Error(formatMessage("Cannot create ACTS file %s: %s", path.c_str(), std::strerror(errno)));
-  }
-  return OutputFile(fd, path);
-}
-
-ActivationWriter::ActivationWriter(std::string directory, std::string extension, float minimum,
-                                   RunSeed randomSeed)
-    : directory_(std::move(directory)),
-      extension_(std::move(extension)),
-      minimum_(minimum),
-      randomSeed_(randomSeed),
-      creator_(createActivationFile) {}
+ActivationWriter::ActivationWriter(float minimum, RunSeed randomSeed,
+                                   ActivationFileCreator creator)
+    : minimum_(minimum), randomSeed_(randomSeed), creator_(std::move(creator)) {}
 
 ActivationWriter::ActivationWriter(const ActivationWriter& settings, ActivationFileCreator creator)
-    : directory_(settings.directory_),
-      extension_(settings.extension_),
-      minimum_(settings.minimum_),
+    : minimum_(settings.minimum_),
       randomSeed_(settings.randomSeed_),
       pendingComments_(settings.pendingComments_),
       multiRun_(settings.multiRun_),
@@ -63,7 +46,7 @@ ActivationWriter::ActivationWriter(const ActivationWriter& settings, ActivationF
 
 void ActivationWriter::startFile(const Model& model, const std::string& stimulus) {
   file_.close();
-  file_ = creator_(directory_ + fileNameOfStimulus(stimulus), extension_, multiRun_);
+  file_ = creator_(stimulus, multiRun_);
   cycle_ = 1;
   file_.write(header(model));
 }

@@ -24,24 +24,19 @@ namespace velm {
 
 class Model;
 
-// Creates the file of one stimulus: the first free name of base +
-// extension, numbered from the start when `numbered`. Raises "Cannot create
-// ACTS file <path>".
+// Creates the activation file of `stimulus`, numbered from the start when
+// `numbered` (a multi-run): the driver names and claims it in the output
+// directory (or, for a parallel run's worker, keeps it in memory).
 using ActivationFileCreator =
-    std::function<OutputFile(const std::string& base, const std::string& extension, bool numbered)>;
-
-// The default ActivationFileCreator: claims the name in its directory.
-OutputFile createActivationFile(const std::string& base, const std::string& extension,
-                                bool numbered);
+    std::function<OutputFile(const std::string& stimulus, bool numbered)>;
 
 class ActivationWriter {
  public:
-  // `directory` ends with "/"; `extension` is ".acts" or "." + the -A value;
   // `minimum` (above 0) is the lowest activation reported; `randomSeed`, the
   // seed of the run's random generator, goes into every file's header after
-  // the version line. No file is opened yet.
-  ActivationWriter(std::string directory, std::string extension, float minimum,
-                   RunSeed randomSeed);
+  // the version line; `creator` makes each stimulus's file. No file is
+  // opened yet.
+  ActivationWriter(float minimum, RunSeed randomSeed, ActivationFileCreator creator);
 
   // A writer with the settings and the header state of `settings` (its
   // comments, parameter changes and multi-run naming) and no open file,
@@ -52,11 +47,10 @@ class ActivationWriter {
   ActivationWriter(const ActivationWriter&) = delete;
   ActivationWriter& operator=(const ActivationWriter&) = delete;
 
-  // Closes the current file (reporting a failure) and creates the first free
-  // directory + name + extension (name: `stimulus` with every character other
-  // than A-Z, a-z, 0-9 made "_"; "-1", "-2" ... when taken, and always
-  // numbered in a multi-run), writes its header (with the language
-  // information block of `model`) and restarts the cycle count at 1. Raises "Cannot create ACTS file <path>".
+  // Closes the current file (reporting a failure), has the creator make the
+  // file of `stimulus` (numbered in a multi-run), writes its header (with
+  // the language information block of `model`) and restarts the cycle count
+  // at 1. Raises the creator's errors.
   void startFile(const Model& model, const std::string& stimulus);
   // Continues a file another writer started: its later blocks go to
   // `file`, numbered from cycle 1 (a parallel run renumbers them when it
@@ -100,8 +94,6 @@ class ActivationWriter {
   void appendIndexedUnit(const char* kind, int index, float activation, char c);
   void appendTotal(const char* kind, float total);
 
-  std::string directory_;
-  std::string extension_;
   float minimum_;
   RunSeed randomSeed_;
   OutputFile file_;

@@ -2,12 +2,8 @@
 
 #include <utility>
 
-#include <cerrno>
-#include <cstring>
-
 #include "common/format.h"
 #include "common/version.h"
-#include "driver/output_files.h"
 #include "results/number_format.h"
 
 namespace velm {
@@ -31,16 +27,9 @@ void appendField(std::string& line, long number) {
 
 }  // namespace
 
-RTWriter::RTWriter(const std::string& base, const std::string& extension, RunSeed randomSeed,
-                   const std::string& languageBlock, bool batch, const std::string& label,
-                   const std::string& parametersFile) {
-  std::string path;
-  int fd = createUniqueFile(base, extension, false, path);
-  if (fd < 0) {
-    throw Error(formatMessage("Cannot create RT file %s: %s", path.c_str(), std::strerror(errno)));
-  }
-  file_ = OutputFile(fd, path);
-
+RTWriter::RTWriter(OutputFile file, RunSeed randomSeed, const std::string& languageBlock,
+                   bool batch, const std::string& label, const std::string& parametersFile)
+    : file_(std::move(file)) {
   std::string header = "; " + versionName() + " Reaction Times File\n";
   header += formatMessage("; Random seed: %s\n", randomSeed.text().c_str());
   if (!parametersFile.empty()) header += "; Parameters file: " + parametersFile + "\n";

@@ -37,16 +37,13 @@ struct StimulusResult {
 
 class RTWriter {
  public:
-  // Creates the first free file of base + extension, base + "-1" +
-  // extension ... and writes the header: the version line, the line
+  // Writes into `file` (claimed and opened by the driver) the header: the version line, the line
   // "; Random seed: <randomSeed>", `languageBlock` (the language information
   // block with every line prefixed "; ", or empty without a Model) and, when
   // `batch`, the batch line naming `label`. A `parametersFile` not empty is
   // named in the line "; Parameters file: <name>" after the seed line.
-  // Raises "Cannot create RT file <path>".
-  RTWriter(const std::string& base, const std::string& extension, RunSeed randomSeed,
-           const std::string& languageBlock, bool batch, const std::string& label,
-           const std::string& parametersFile = "");
+  RTWriter(OutputFile file, RunSeed randomSeed, const std::string& languageBlock, bool batch,
+           const std::string& label, const std::string& parametersFile = "");
 
   // A writer that continues a file whose header is written elsewhere: it
   // writes to `file` (a parallel run's worker gives one held in memory),

@@ -1,14 +1,11 @@
 #include "results/statistics_collector.h"
 
 #include <iostream>
+#include <utility>
 
 #include "common/error.h"
-#include <cerrno>
-#include <cstring>
-
 #include "common/format.h"
 #include "common/version.h"
-#include "driver/output_files.h"
 #include "results/statistics_tables.h"
 
 namespace velm {
@@ -17,18 +14,11 @@ StatisticsCollector::StatisticsCollector(std::ostream& console) : console_(conso
 
 StatisticsCollector::StatisticsCollector() : StatisticsCollector(std::cout) {}
 
-std::string StatisticsCollector::openFile(const std::string& base, RunSeed randomSeed,
-                                          const std::string& languageBlock) {
-  std::string path;
-  int fd = createUniqueFile(base, ".stats", false, path);
-  if (fd < 0) {
-    throw Error(formatMessage("Cannot create STATS file %s: %s", path.c_str(), std::strerror(errno)));
-  }
-  file_ = OutputFile(fd, path);
+void StatisticsCollector::startFile(OutputFile file, RunSeed randomSeed,
+                                    const std::string& languageBlock) {
+  file_ = std::move(file);
   file_.write("; " + versionName() + " Result Statistics File\n" +
-              formatMessage("; Random seed: %s\n", randomSeed.text().c_str()) +
-              languageBlock);
-  return path;
+              formatMessage("; Random seed: %s\n", randomSeed.text().c_str()) + languageBlock);
 }
 
 void StatisticsCollector::addResult(int cycles, bool named, bool correct, bool isWord,

@@ -32,14 +32,11 @@ class StatisticsCollector : public ResultCounter {
   StatisticsCollector(const StatisticsCollector&) = delete;
   StatisticsCollector& operator=(const StatisticsCollector&) = delete;
 
-  // Creates the first free name of base + ".stats", base + "-1.stats" ...
-  // (claimed atomically, so runs side by side never share a file) and
-  // writes its header line, the line "; Random seed: <randomSeed>", then
+  // Takes `file` (claimed and opened by the driver) as its file and writes
+  // its header line, the line "; Random seed: <randomSeed>", then
   // `languageBlock` (the language information block with every line
-  // prefixed "; ", or empty). Raises "Cannot create STATS file <path>".
-  // Returns the path.
-  std::string openFile(const std::string& base, RunSeed randomSeed,
-                       const std::string& languageBlock);
+  // prefixed "; ", or empty).
+  void startFile(OutputFile file, RunSeed randomSeed, const std::string& languageBlock);
   bool isOpen() const { return file_.isOpen(); }
   const std::string& path() const { return file_.path(); }
   // Closes the file; raises WriteError when the system reports a failure.

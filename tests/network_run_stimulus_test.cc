@@ -14,6 +14,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/tiny_network.h"
+#include "driver/output_files.h"
 
 namespace velm {
 namespace {
@@ -109,8 +110,8 @@ TEST(RunStimulusTest, FeedsStatisticsRTFileAndActivationFile) {
   TempDirectory directory;
   std::ostringstream console;
   StatisticsCollector statistics(console);
-  RTWriter rt(directory.file("cat"), ".RT", 1, "", false, "");
-  ActivationWriter acts(directory.path() + "/", ".acts", 0.02f, 1);
+  RTWriter rt(createResultFile("RT", directory.file("cat"), ".RT", false), 1, "", false, "");
+  ActivationWriter acts(0.02f, 1, activationFileCreator(directory.path() + "/", ".acts"));
   acts.startFile(network.model, "cat");
   run(network.model, "cat", 1000, {}, &statistics, &rt, &acts);
   const int cycles = network.model.cycleCount();

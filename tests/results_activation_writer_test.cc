@@ -16,6 +16,7 @@
 #include "network/model.h"
 #include "tests/support/language_copy.h"
 #include "tests/support/temp_directory.h"
+#include "driver/output_files.h"
 
 namespace velm {
 namespace {
@@ -156,7 +157,7 @@ class ActivationWriterTest : public ::testing::Test {
 TEST_F(ActivationWriterTest, HeaderListsBlockMinimumThresholdChangesAndComments) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
-  ActivationWriter writer(directory(), ".acts", 0.02f, 3000000000u);
+  ActivationWriter writer(0.02f, 3000000000u, activationFileCreator(directory(), ".acts"));
   writer.recordParameterChange("LetterNoise", 0.1f);
   writer.recordParameterChange("ActivationRate", 0.3f);
   writer.recordParameterChange("LetterNoise", 0.05f);    // replaces the first
@@ -195,7 +196,7 @@ TEST_F(ActivationWriterTest, HeaderListsBlockMinimumThresholdChangesAndComments)
 TEST_F(ActivationWriterTest, BlocksOfASmallStimulusLineByLine) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
-  ActivationWriter writer(directory(), ".acts", 0.02f, 7);
+  ActivationWriter writer(0.02f, 7, activationFileCreator(directory(), ".acts"));
   std::vector<std::string> lines = runAndCheck(model, writer, "cat", 60, 0.02f);
 
   std::vector<std::string> first = blockOf(lines, 1);
@@ -225,7 +226,7 @@ TEST_F(ActivationWriterTest, GPCLinesOnceTheRouteHasStarted) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
   model.setParameter("GPCOnset", 1);
-  ActivationWriter writer(directory(), ".acts", 0.0001f, 7);
+  ActivationWriter writer(0.0001f, 7, activationFileCreator(directory(), ".acts"));
   std::vector<std::string> lines = runAndCheck(model, writer, "cat", 15, 0.0001f);
   bool route = false, output = false;
   for (const std::string& line : lines) {
@@ -239,7 +240,7 @@ TEST_F(ActivationWriterTest, GPCLinesOnceTheRouteHasStarted) {
 TEST_F(ActivationWriterTest, SeparateHomophonesNameTheSpellingAfterThePronunciation) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, true, 0, 0);
-  ActivationWriter writer(directory(), ".acts", 0.0001f, 7);
+  ActivationWriter writer(0.0001f, 7, activationFileCreator(directory(), ".acts"));
   std::vector<std::string> lines = runAndCheck(model, writer, "sea", 60, 0.0001f);
   bool sea = false;
   for (const std::string& line : lines) {
@@ -257,7 +258,7 @@ TEST_F(ActivationWriterTest, LanguageWithoutSemanticUnitsWritesNoSemanticLines) 
   Language language(copy.path());
   Model model(language, false, 0, 0);
   ASSERT_EQ(model.semanticLayer(), nullptr);
-  ActivationWriter writer(directory(), ".acts", 0.0001f, 7);
+  ActivationWriter writer(0.0001f, 7, activationFileCreator(directory(), ".acts"));
   std::vector<std::string> lines = runAndCheck(model, writer, "cat", 60, 0.0001f);
   for (const std::string& line : lines) {
     if (line.rfind("; ", 0) == 0) continue;  // the header names VELM-SEM
@@ -272,7 +273,7 @@ TEST_F(ActivationWriterTest, ActivationEqualToTheMinimumIsReported) {
   for (int c = 0; c < 5; ++c) model.runCycle();
   float minimum = model.letterLayer().activation(0, language.letterIndex('c'));
   ASSERT_GT(minimum, 0.0f);
-  ActivationWriter writer(directory(), ".acts", minimum, 7);
+  ActivationWriter writer(minimum, 7, activationFileCreator(directory(), ".acts"));
   writer.startFile(model, "cat");
   writer.writeCycle(model);
   writer.close();
@@ -290,7 +291,7 @@ TEST_F(ActivationWriterTest, FileNamesFollowStimulusAndRunKind) {
   Language language(copy.path());
   Model model(language, false, 0, 0);
 
-  ActivationWriter single(directory(), ".acts", 0.02f, 7);
+  ActivationWriter single(0.02f, 7, activationFileCreator(directory(), ".acts"));
   model.setStimulus("ca't");
   single.startFile(model, "ca't");
   single.writeCycle(model);  // a block before any cycle shows the features
@@ -302,7 +303,7 @@ TEST_F(ActivationWriterTest, FileNamesFollowStimulusAndRunKind) {
   ASSERT_GE(first.size(), 3u);
   EXPECT_TRUE(first[2].ends_with(" '")) << first[2];
 
-  ActivationWriter stepping(directory(), ".txt", 0.02f, 7);
+  ActivationWriter stepping(0.02f, 7, activationFileCreator(directory(), ".txt"));
   stepping.setMultiRun();
   stepping.startFile(model, "cat");
   EXPECT_EQ(stepping.path(), dir_.file("cat-1.txt"));
@@ -313,7 +314,7 @@ TEST_F(ActivationWriterTest, FileNamesFollowStimulusAndRunKind) {
 TEST_F(ActivationWriterTest, CycleNumbersRunOnUntilTheNextFile) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
-  ActivationWriter writer(directory(), ".acts", 0.02f, 7);
+  ActivationWriter writer(0.02f, 7, activationFileCreator(directory(), ".acts"));
   writer.writeCycle(model);  // no file: nothing, and no cycle counted
   EXPECT_FALSE(writer.isOpen());
   model.setStimulus("cat");
@@ -331,7 +332,7 @@ TEST_F(ActivationWriterTest, CycleNumbersRunOnUntilTheNextFile) {
 TEST_F(ActivationWriterTest, UncreatableFileIsReported) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
-  ActivationWriter writer(dir_.file("missing/"), ".acts", 0.02f, 7);
+  ActivationWriter writer(0.02f, 7, activationFileCreator(dir_.file("missing/"), ".acts"));
   try {
     writer.startFile(model, "cat");
     FAIL();

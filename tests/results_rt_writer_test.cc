@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_directory.h"
+#include "driver/output_files.h"
 
 namespace velm {
 namespace {
@@ -37,7 +38,7 @@ StimulusResult catNamed() {
 
 TEST(RTWriter, SingleRunHoldsHeaderLanguageBlockAndOneLine) {
   TempDirectory dir;
-  RTWriter rt(dir.file("cat"), ".RT", 4294967295u, kBlock, false, "cat");
+  RTWriter rt(createResultFile("RT", dir.file("cat"), ".RT", false), 4294967295u, kBlock, false, "cat");
   rt.writeResult(catNamed(), false);
   EXPECT_EQ(rt.path(), dir.file("cat.RT"));
   EXPECT_EQ(readFile(rt.path()),
@@ -49,9 +50,9 @@ TEST(RTWriter, SingleRunHoldsHeaderLanguageBlockAndOneLine) {
 
 TEST(RTWriter, BatchHeaderNamesTheBatchAndNumbersLaterFiles) {
   TempDirectory dir;
-  RTWriter first(dir.file("results"), ".RT", 7, "", true, "stdin");
-  RTWriter second(dir.file("results"), ".RT", 7, "", true, "stdin");
-  RTWriter third(dir.file("results"), ".txt", 7, "", false, "");
+  RTWriter first(createResultFile("RT", dir.file("results"), ".RT", false), 7, "", true, "stdin");
+  RTWriter second(createResultFile("RT", dir.file("results"), ".RT", false), 7, "", true, "stdin");
+  RTWriter third(createResultFile("RT", dir.file("results"), ".txt", false), 7, "", false, "");
   EXPECT_EQ(second.path(), dir.file("results-1.RT"));
   EXPECT_EQ(third.path(), dir.file("results.txt"));
   EXPECT_EQ(readFile(first.path()),
@@ -87,7 +88,7 @@ TEST(RTWriter, ResultLinesPlainAndExtended) {
   };
   for (const Case& c : cases) {
     TempDirectory dir;
-    RTWriter rt(dir.file("x"), ".RT", 7, "", false, "");
+    RTWriter rt(createResultFile("RT", dir.file("x"), ".RT", false), 7, "", false, "");
     rt.writeResult(c.result, c.extended);
     EXPECT_EQ(readFile(rt.path()),
               std::string("; VELM-SEM 1.2.1.3 Reaction Times File\n; Random seed: 7\n") + c.line);
@@ -96,7 +97,7 @@ TEST(RTWriter, ResultLinesPlainAndExtended) {
 
 TEST(RTWriter, DurationThenNoteWhichLastsOneLine) {
   TempDirectory dir;
-  RTWriter rt(dir.file("x"), ".RT", 7, "", false, "");
+  RTWriter rt(createResultFile("RT", dir.file("x"), ".RT", false), 7, "", false, "");
   StimulusResult timed = catNamed();
   timed.milliseconds = 3;
   rt.setNote("hf regular");
@@ -114,7 +115,7 @@ TEST(RTWriter, DurationThenNoteWhichLastsOneLine) {
 
 TEST(RTWriter, CommentsAndSteppingLabels) {
   TempDirectory dir;
-  RTWriter rt(dir.file("x"), ".RT", 7, "", true, "x");
+  RTWriter rt(createResultFile("RT", dir.file("x"), ".RT", false), 7, "", true, "x");
   rt.setSteppingHeader("LetterNoise GPCOnset ");
   rt.writeSteppingLabel("0.01 20");
   rt.writeComment("Parameter LetterNoise set to 0.02");
@@ -135,7 +136,7 @@ TEST(RTWriter, RefusesADirectoryItCannotWriteIn) {
   TempDirectory dir;
   std::string base = dir.file("missing/cat");
   try {
-    RTWriter rt(base, ".RT", 7, "", false, "");
+    RTWriter rt(createResultFile("RT", base, ".RT", false), 7, "", false, "");
     FAIL() << "created " << rt.path();
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(),

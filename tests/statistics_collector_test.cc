@@ -10,6 +10,7 @@
 #include "common/error.h"
 #include "results/statistics_collector.h"
 #include "tests/support/file_text.h"
+#include "driver/output_files.h"
 
 namespace velm {
 namespace {
@@ -223,7 +224,8 @@ TEST_F(StatisticsFileTest, FileGetsHeaderAndTheSameSummaryAsTheConsole) {
   std::ostringstream console;
   {
     StatisticsCollector stats(console);
-    EXPECT_EQ(stats.openFile(dir_ + "/w", 0, "; Language: x\n"), dir_ + "/w.stats");
+    stats.startFile(createResultFile("STATS", dir_ + "/w", ".stats", false), 0, "; Language: x\n");
+    EXPECT_EQ(stats.path(), dir_ + "/w.stats");
     for (int cycles : {20, 30, 40}) addCorrectNamed(stats, cycles);
     stats.writeOverall(false);
   }
@@ -237,15 +239,16 @@ TEST_F(StatisticsFileTest, FileGetsHeaderAndTheSameSummaryAsTheConsole) {
 TEST_F(StatisticsFileTest, ExistingFileIsNeverOverwritten) {
   std::ostringstream console;
   StatisticsCollector first(console), second(console);
-  first.openFile(dir_ + "/w", 1, "");
-  EXPECT_EQ(second.openFile(dir_ + "/w", 1, ""), dir_ + "/w-1.stats");
+  first.startFile(createResultFile("STATS", dir_ + "/w", ".stats", false), 1, "");
+  second.startFile(createResultFile("STATS", dir_ + "/w", ".stats", false), 1, "");
+  EXPECT_EQ(second.path(), dir_ + "/w-1.stats");
 }
 
 TEST_F(StatisticsFileTest, UncreatableFileRaisesNamingThePath) {
   std::ostringstream console;
   StatisticsCollector stats(console);
   try {
-    stats.openFile(dir_ + "/missing/w", 1, "");
+    stats.startFile(createResultFile("STATS", dir_ + "/missing/w", ".stats", false), 1, "");
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()),

@@ -116,11 +116,12 @@ class Merge {
     createDirectory(out_);
     writeFile(out_ + "/parameters", withSeedLine(header_.parametersText, seed));
     std::string base = out_ + "/" + header_.stem;
-    RTWriter rt(base, header_.rtExtension, seed, header_.languageBlock, header_.batch,
-                header_.batchLabel);
+    RTWriter rt(createResultFile("RT", base, header_.rtExtension, false), seed,
+                header_.languageBlock, header_.batch, header_.batchLabel);
     rt.setSteppingHeader(header_.steppingHeader);
     StatisticsCollector statistics;
-    statistics.openFile(base, seed, header_.languageBlock);
+    statistics.startFile(createResultFile("STATS", base, ".stats", false), seed,
+                         header_.languageBlock);
     UnitCommitter committer(screen_, &rt, statistics, {header_.incorrectLimit, false, true});
 
     bool aborted = false;

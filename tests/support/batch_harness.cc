@@ -13,6 +13,7 @@
 
 #include "driver/batch_interpreter.h"
 #include "language/language_block.h"
+#include "driver/output_files.h"
 
 namespace velm::testing {
 
@@ -83,12 +84,14 @@ BatchHarness::~BatchHarness() = default;
 void BatchHarness::openFiles(bool activations) {
   std::string block = languageBlock(network.model, "; ");
   std::string base = directory.file("batch");
-  rtWriter = std::make_unique<RTWriter>(base, options.rtExtension, kSeed, block, true, "batch");
+  rtWriter = std::make_unique<RTWriter>(createResultFile("RT", base, options.rtExtension, false),
+                                        kSeed, block, true, "batch");
   if (activations) {
     activationWriter = std::make_unique<ActivationWriter>(
-        directory.path() + "/", options.activationExtension, options.minReportedActivation, kSeed);
+        options.minReportedActivation, kSeed,
+        activationFileCreator(directory.path() + "/", options.activationExtension));
   }
-  statistics.openFile(base, kSeed, block);
+  statistics.startFile(createResultFile("STATS", base, ".stats", false), kSeed, block);
 }
 
 std::string BatchHarness::runBatch(const std::string& text) {
