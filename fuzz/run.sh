@@ -29,6 +29,7 @@ dictionary() {
     batch_fuzzer) echo batch ;;
     gpcrules_fuzzer) echo gpcrules ;;
     velmld_fuzzer) echo velmld ;;
+    analysis_fuzzer) echo analysis ;;
   esac
 }
 

@@ -1,0 +1,64 @@
+// Fuzzes the readers of velmcsv and velmplot on one input: velmcsv tells its
+// kind by the first line and writes its table; velmplot reads it as an
+// activation-level file and draws every layer it reports. Faults of the
+// input raise analysis::Error, which is the expected outcome.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/error.h"
+#include "analysis/line_input.h"
+#include "velmcsv/activation_table.h"
+#include "velmcsv/csv_writer.h"
+#include "velmcsv/result_kind.h"
+#include "velmcsv/rt_table.h"
+#include "velmcsv/statistics_table.h"
+#include "velmplot/activation_reader.h"
+#include "velmplot/panel_plan.h"
+#include "velmplot/svg_plot.h"
+
+namespace {
+
+void convertToCsv(const std::string& text) {
+  std::istringstream in(text);
+  analysis::LineInput input(in, "input");
+  std::string first;
+  if (!input.next(first)) return;
+  std::optional<velmcsv::ResultKind> kind = velmcsv::resultKindOf(first);
+  if (!kind) return;
+  std::ostringstream out;
+  velmcsv::CsvWriter writer(out);
+  switch (*kind) {
+    case velmcsv::ResultKind::Activations: velmcsv::writeActivationTable(input, writer); break;
+    case velmcsv::ResultKind::ReactionTimes: velmcsv::writeRTTable(input, writer); break;
+    case velmcsv::ResultKind::Statistics: velmcsv::writeStatisticsTable(input, writer); break;
+  }
+}
+
+void drawPlot(const std::string& text) {
+  std::istringstream in(text);
+  velmplot::ActivationTrace trace = velmplot::readActivationTrace(in, "input");
+  std::vector<velmplot::PanelPlan> panels;
+  for (velmplot::Layer layer : velmplot::layersInTrace(trace)) {
+    panels.push_back(velmplot::planPanel(trace, layer, 3, {"cat", "0:k"}));
+  }
+  velmplot::renderSvg(trace, panels, "input");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  try {
+    convertToCsv(text);
+  } catch (const analysis::Error&) {
+  }
+  try {
+    drawPlot(text);
+  } catch (const analysis::Error&) {
+  }
+  return 0;
+}
