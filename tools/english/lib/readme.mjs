@@ -51,9 +51,11 @@ packages with npm into \`tools/english/node_modules\` (from the committed
 build is deterministic: running it again reproduces the committed files byte
 for byte. It then runs \`tools/english/check.mjs\`, which checks the files
 against the loaders' formats and the rules below (limits, phoneme set,
-homograph sums against the counts, a list of names that must be absent,
-links per unit, strengths). Building and testing velm never need npm; the generated files are
-committed.
+the accent, vowels before r, citation forms and suffix voicing over every
+line, frequencies against the counts, a list of names that must be absent,
+links per unit and per stem, pairs that rare senses must not link,
+strengths). Building and testing velm never need npm; the generated files
+are committed.
 
 Imageability: no open source of ratings is available here, so the
 vocabulary leaves the field out (every word unrated). A user who has
