@@ -1,7 +1,8 @@
-// File status helper.
+// File status and content helpers.
 #ifndef VELM_COMMON_FILES_H_
 #define VELM_COMMON_FILES_H_
 
+#include <optional>
 #include <string>
 
 namespace velm {
@@ -13,6 +14,10 @@ bool fileExists(const std::string& path);
 // True when `path` names a directory (symbolic links followed); false when it
 // names anything else or nothing.
 bool isDirectory(const std::string& path);
+
+// The whole content of the file at `path`, or nothing when it cannot be
+// opened (errno then tells why).
+std::optional<std::string> fileText(const std::string& path);
 
 }  // namespace velm
 

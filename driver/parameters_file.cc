@@ -8,12 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <ios>
-#include <sstream>
 #include <vector>
 
 #include "common/data_line.h"
 #include "common/error.h"
 #include "common/fields.h"
+#include "common/files.h"
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/text.h"
@@ -179,10 +179,8 @@ std::string writeRunParametersFile(const Model& model, RunSeed randomSeed,
                                    const std::string& directory) {
   std::string path = directory + "/parameters";
   std::string text = parametersFileText(model, randomSeed);
-  std::ifstream earlier(path, std::ios::binary);
-  std::ostringstream earlierText;
-  if (earlier) earlierText << earlier.rdbuf();
-  if (!earlier || withoutSeedLine(earlierText.str()) == withoutSeedLine(text)) {
+  std::optional<std::string> earlier = fileText(path);
+  if (!earlier || withoutSeedLine(*earlier) == withoutSeedLine(text)) {
     writeParametersFile(model, randomSeed, path);
     return "parameters";
   }

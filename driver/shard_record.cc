@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
 #include "common/error.h"
+#include "common/files.h"
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/text.h"
@@ -37,11 +37,9 @@ std::string withoutPrefix(const std::string& text, const std::string& prefix) {
 }
 
 std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(formatMessage("Cannot open %s: %s", path.c_str(), std::strerror(errno)));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::optional<std::string> text = fileText(path);
+  if (!text) throw Error(formatMessage("Cannot open %s: %s", path.c_str(), std::strerror(errno)));
+  return *text;
 }
 
 // FNV-1a over 64 bits: enough to tell one batch file from another by

@@ -1,8 +1,6 @@
 #include "velmmerge/shard_merge.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "common/error.h"
 #include "common/files.h"
@@ -59,10 +57,9 @@ Readers openShards(const std::vector<std::string>& directories) {
       throw Error(formatMessage("shard %d of %d (%s) did not run to its end",
                                 shard->header().index, first.count, directory.c_str()));
     }
-    std::ifstream statistics(directory + "/" + shard->header().statisticsFile);
-    std::stringstream text;
-    text << statistics.rdbuf();
-    if (text.str().find("Total Count: ") == std::string::npos) {
+    std::optional<std::string> statistics =
+        fileText(directory + "/" + shard->header().statisticsFile);
+    if (!statistics || statistics->find("Total Count: ") == std::string::npos) {
       throw Error(formatMessage("shard %d of %d (%s) has no final table in its statistics file",
                                 shard->header().index, first.count, directory.c_str()));
     }
