@@ -52,7 +52,7 @@ class ParallelRun {
     while (true) {
       planAhead();
       if (pending_.empty()) break;
-      Pending item = std::move(pending_.front());
+      PlanItem item = std::move(pending_.front());
       pending_.pop_front();
       if (!carryOut(item)) break;
     }
@@ -63,15 +63,6 @@ class ParallelRun {
   }
 
  private:
-  struct Pending {
-    PlanItem::Kind kind = PlanItem::Unit;
-    long number = 0;  // of a unit
-    std::shared_ptr<const WorkUnit> unit;
-    int repetition = 0;
-    std::string label;
-    bool automaticResetBefore = true;
-    std::string message;
-  };
 
   // Keeps up to window_ steps of the plan ahead, the units among them
   // queued for the workers.
@@ -82,19 +73,12 @@ class ParallelRun {
         planOver_ = true;
         break;
       }
-      Pending pending;
-      pending.kind = item.kind;
-      pending.repetition = item.repetition;
-      pending.label = std::move(item.label);
-      pending.automaticResetBefore = item.automaticResetBefore;
-      pending.message = std::move(item.message);
       if (item.kind == PlanItem::Unit) {
-        pending.number = nextNumber_++;
-        pending.unit = std::make_shared<const WorkUnit>(std::move(item.unit));
-        if (owns(pending.number)) pool_->submit(pending.number, pending.unit);
+        item.number = nextNumber_++;
+        if (owns(item.number)) pool_->submit(item.number, item.unit);
       }
-      pending_.push_back(std::move(pending));
       if (item.kind == PlanItem::Failure) planOver_ = true;
+      pending_.push_back(std::move(item));
     }
   }
 
@@ -113,11 +97,8 @@ class ParallelRun {
 
   // One step of the plan, as the serial run takes it; false when the run
   // is over.
-  bool carryOut(const Pending& item) {
-    if (shard_ != nullptr) {
-      shard_->record->writeStep(item.kind, item.number, item.label, item.automaticResetBefore,
-                                item.message);
-    }
+  bool carryOut(const PlanItem& item) {
+    if (shard_ != nullptr) shard_->record->writeStep(item);
     switch (item.kind) {
       case PlanItem::RepetitionStart:
         s_.state.automaticReset = item.automaticResetBefore;
@@ -146,7 +127,7 @@ class ParallelRun {
     return carryOutUnit(item);
   }
 
-  bool carryOutUnit(const Pending& item) {
+  bool carryOutUnit(const PlanItem& item) {
     UnitOutput output = pool_->take(item.number);
     long cutLine = 0;
     Outcome outcome = commit(*item.unit, output, cutLine);
@@ -212,7 +193,7 @@ class ParallelRun {
   int workers_;
   WorkerPool* pool_ = nullptr;
 
-  std::deque<Pending> pending_;
+  std::deque<PlanItem> pending_;
   long nextNumber_ = 0;
   bool planOver_ = false;
   bool skipping_ = false;

@@ -105,21 +105,20 @@ ShardRecordWriter::ShardRecordWriter(const std::string& path, const ShardHeader&
   field("steps", "");
 }
 
-void ShardRecordWriter::writeStep(PlanItem::Kind kind, long number, const std::string& label,
-                                  bool automaticResetBefore, const std::string& message) {
-  field("step", std::string(1, kindLetter(kind)));
-  switch (kind) {
+void ShardRecordWriter::writeStep(const PlanItem& step) {
+  field("step", std::string(1, kindLetter(step.kind)));
+  switch (step.kind) {
     case PlanItem::Unit:
-      field("number", number);
+      field("number", step.number);
       break;
     case PlanItem::RepetitionStart:
-      field("label", label);
-      field("reset-before", automaticResetBefore);
+      field("label", step.label);
+      field("reset-before", step.automaticResetBefore);
       break;
     case PlanItem::RepetitionEnd:
       break;
     case PlanItem::Failure:
-      field("message", message);
+      field("message", step.message);
       break;
   }
 }

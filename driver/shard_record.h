@@ -50,14 +50,9 @@ struct ShardHeader {
   std::string statisticsFile;  // the shard's statistics file name
 };
 
-// One step of the plan as a record holds it; for a unit, `output` is set
-// when the shard ran it.
-struct RecordedStep {
-  PlanItem::Kind kind = PlanItem::Unit;
-  long number = 0;  // a unit's
-  std::string label;
-  bool automaticResetBefore = true;
-  std::string message;
+// One step of the plan as a record holds it (a unit by its number alone);
+// for a unit, `output` is set when the shard ran it.
+struct RecordedStep : PlanItem {
   bool ran = false;
   UnitOutput output;
 };
@@ -72,8 +67,7 @@ class ShardRecordWriter {
   // Creates `path` and writes `header`. Raises "Cannot create %s: %s".
   ShardRecordWriter(const std::string& path, const ShardHeader& header);
 
-  void writeStep(const PlanItem::Kind kind, long number, const std::string& label,
-                 bool automaticResetBefore, const std::string& message);
+  void writeStep(const PlanItem& step);
   // The output of the unit just written with writeStep, whose activation
   // files the shard created as `createdFiles` (paths, "" for a
   // continuation), all under `directory` + "/".

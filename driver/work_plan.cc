@@ -38,12 +38,15 @@ bool WorkPlanner::next(PlanItem& item) {
           continue;
         }
         return startRepetition(item);
-      case Phase::Word:
+      case Phase::Word: {
+        auto unit = std::make_shared<WorkUnit>();
+        unit->repetition = repetition_;
+        unit->start = unitStart();
         item.kind = PlanItem::Unit;
-        item.unit.repetition = repetition_;
-        item.unit.start = unitStart();
+        item.unit = std::move(unit);
         phase_ = Phase::EndRepetition;
         return true;
+      }
       case Phase::Lines:
         if (planLines(item)) return true;
         phase_ = stepping_ ? Phase::EndRepetition : Phase::Over;
@@ -116,8 +119,8 @@ bool WorkPlanner::startRepetition(PlanItem& item) {
 // Reads lines up to the next place where the Model is at rest and makes
 // them a unit; false when the pass has no line left.
 bool WorkPlanner::planLines(PlanItem& item) {
-  item.kind = PlanItem::Unit;
-  WorkUnit& unit = item.unit;
+  auto planned = std::make_shared<WorkUnit>();
+  WorkUnit& unit = *planned;
   unit.repetition = repetition_;
   planned_ = &unit;
   std::string line;
@@ -139,7 +142,10 @@ bool WorkPlanner::planLines(PlanItem& item) {
   }
   lines_->keepIn(nullptr, nullptr);
   planned_ = nullptr;
-  return !unit.lines.empty();
+  if (unit.lines.empty()) return false;
+  item.kind = PlanItem::Unit;
+  item.unit = std::move(planned);
+  return true;
 }
 
 // A Plan-mode pass over the rewound batch input, its --bpart lines skipped.

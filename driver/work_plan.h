@@ -77,7 +77,10 @@ struct PlanItem {
     Failure,          // the serial run ends here with the Error `message`
   };
   Kind kind = Unit;
-  WorkUnit unit;
+  // A unit, shared with the worker that runs it, and its number in the run
+  // (given by the run, in increasing order).
+  std::shared_ptr<const WorkUnit> unit;
+  long number = 0;
   int repetition = 0;
   std::string label;
   // RepetitionStart: the automatic reset switch the repetition finds.

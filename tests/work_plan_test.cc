@@ -33,9 +33,9 @@ std::vector<std::string> planOf(const std::string& batch, Options options = {}) 
   while (planner.next(item)) {
     switch (item.kind) {
       case PlanItem::Unit: {
-        std::string text = std::to_string(item.unit.firstLine) + ":";
-        for (size_t i = 0; i < item.unit.lines.size(); ++i) {
-          text += (i == 0 ? "" : "|") + item.unit.lines[i];
+        std::string text = std::to_string(item.unit->firstLine) + ":";
+        for (size_t i = 0; i < item.unit->lines.size(); ++i) {
+          text += (i == 0 ? "" : "|") + item.unit->lines[i];
         }
         plan.push_back(text);
         break;
@@ -124,7 +124,7 @@ TEST(WorkPlanner, EachUnitStartsFromTheStateOfItsFirstLine) {
   WorkPlanner planner(options, network.model, state, nullptr, &input);
   std::vector<WorkUnit> units;
   PlanItem item;
-  while (planner.next(item)) units.push_back(item.unit);
+  while (planner.next(item)) units.push_back(*item.unit);
   ASSERT_EQ(units.size(), 6u);
   const int noise = Parameters::require("LetterNoise");
   EXPECT_EQ(units[0].start->parameters[noise], 0.0f);
