@@ -9,16 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/program_run.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/work_area.h"
 
 namespace velm {
 namespace {
 
 using testing::ProgramOutcome;
-using testing::ProgramSettings;
-using testing::runProgram;
-using testing::TempDirectory;
+using testing::WorkArea;
 using Lines = std::vector<std::string>;
 
 // Twelve counted lines of the tiny language, with labels, comments, a bare
@@ -31,19 +28,11 @@ const char* const kBatch =
 
 class BatchProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directory_symlink(std::string(TEST_DATA_DIR) + "/tiny",
-                                              cwd_.file("tiny"));
-    cwd_.write("words.txt", kBatch);
-  }
+  void SetUp() override { cwd_.write("words.txt", kBatch); }
 
   ProgramOutcome velm(std::vector<std::string> arguments, const std::string& input = "") {
-    arguments.insert(arguments.begin(), {"-q", "-l", "tiny"});
-    ProgramSettings settings;
-    settings.directory = cwd_.path();
-    settings.home = cwd_.path();
-    settings.input = input;
-    return runProgram(VELM_BINARY, arguments, settings);
+    arguments.insert(arguments.begin(), "-q");
+    return cwd_.velm(arguments, input);
   }
 
   // Start-up creates the result files of a batch run only once its batch
@@ -69,7 +58,7 @@ class BatchProgram : public ::testing::Test {
     return lines;
   }
 
-  TempDirectory cwd_;
+  WorkArea cwd_;
 };
 
 TEST_F(BatchProgram, PartsRunSideBySideGiveTheWholeBatchsResults) {

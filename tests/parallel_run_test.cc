@@ -6,7 +6,6 @@
 // the same files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
@@ -14,18 +13,14 @@
 
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/work_area.h"
 
 namespace velm {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::ProgramOutcome;
-using testing::ProgramSettings;
-using testing::runProgram;
 using testing::directoryFiles;
-using testing::readFile;
-using testing::TempDirectory;
+using testing::ProgramOutcome;
+using testing::WorkArea;
 using Arguments = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
 
@@ -103,19 +98,15 @@ struct RunResult {
 class ParallelRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directory_symlink(std::string(TEST_DATA_DIR) + "/tiny", cwd_.file("tiny"));
     cwd_.write("every.txt", kEveryCommand);
     cwd_.write("wrong.txt", kWrongResults);
   }
 
   RunResult run(Arguments arguments) {
     std::string directory = "out" + std::to_string(++runs_);
-    arguments.insert(arguments.begin(), {"-l", "tiny", "--rdir", directory});
-    ProgramSettings settings;
-    settings.directory = cwd_.path();
-    settings.home = cwd_.path();
+    arguments.insert(arguments.begin(), {"--rdir", directory});
     RunResult result;
-    result.outcome = runProgram(VELM_BINARY, arguments, settings);
+    result.outcome = cwd_.velm(arguments);
     result.files = directoryFiles(cwd_.file(directory));
     return result;
   }
@@ -142,7 +133,7 @@ class ParallelRunTest : public ::testing::Test {
     }
   }
 
-  TempDirectory cwd_;
+  WorkArea cwd_;
   int runs_ = 0;
 };
 

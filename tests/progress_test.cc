@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "tests/support/program_run.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/work_area.h"
 
 namespace velm {
 namespace {
@@ -48,19 +46,14 @@ TEST(Progress, ALogGetsWholeLinesAndTheLastOne) {
 }
 
 TEST(Progress, GoesToStandardErrorAloneWhenAskedFor) {
-  testing::TempDirectory cwd;
-  std::filesystem::create_directory_symlink(std::string(TEST_DATA_DIR) + "/tiny",
-                                            cwd.file("tiny"));
+  testing::WorkArea cwd;
   cwd.write("words.txt", "# the lines\ncat\n!LetterNoise 0\nbat\n");
-  testing::ProgramSettings settings;
-  settings.directory = cwd.path();
-  settings.home = cwd.path();
   for (const char* jobs : {"", "2"}) {
-    std::vector<std::string> arguments = {"-q", "-l", "tiny", "--nofiles", "-b", "words.txt"};
+    std::vector<std::string> arguments = {"-q", "--nofiles", "-b", "words.txt"};
     if (*jobs) arguments.insert(arguments.end(), {"-j", jobs});
-    testing::ProgramOutcome plain = testing::runProgram(VELM_BINARY, arguments, settings);
+    testing::ProgramOutcome plain = cwd.velm(arguments);
     arguments.push_back("--progress");
-    testing::ProgramOutcome shown = testing::runProgram(VELM_BINARY, arguments, settings);
+    testing::ProgramOutcome shown = cwd.velm(arguments);
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.out, plain.out);
     EXPECT_EQ(plain.err, "");

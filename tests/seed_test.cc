@@ -6,23 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/file_text.h"
+#include "tests/support/work_area.h"
 
 namespace velm {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ProgramOutcome;
-using testing::ProgramSettings;
-using testing::runProgram;
-using testing::TempDirectory;
+using testing::directoryFiles;
+using testing::readFile;
+using testing::WorkArea;
 using Arguments = std::vector<std::string>;
 // The files of an output directory: name to contents.
 using Files = std::map<std::string, std::string>;
@@ -34,13 +32,6 @@ const char* const kBatch = "cat HF\nbat\n!prime 5 sea\nsee HF\nbass LF\nbeast\n"
 const Arguments kNoise = {"-P", "LetterNoise",  "0.05", "-P", "OrthlexNoise",   "0.05",
                           "-P", "PhonlexNoise", "0.05", "-P", "PhonemeNoise",   "0.05",
                           "-P", "GPCNoise",     "0.05", "-P", "SemanticsNoise", "0.05"};
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string secondLine(const std::string& text) {
   size_t start = text.find('\n') + 1;
@@ -62,17 +53,11 @@ std::string seedLine(const std::string& fileName, unsigned long seed) {
 
 class SeedTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directory_symlink(std::string(TEST_DATA_DIR) + "/tiny", cwd_.file("tiny"));
-    cwd_.write("words.txt", kBatch);
-  }
+  void SetUp() override { cwd_.write("words.txt", kBatch); }
 
   ProgramOutcome velm(Arguments arguments) {
-    arguments.insert(arguments.begin(), {"-q", "-l", "tiny"});
-    ProgramSettings settings;
-    settings.directory = cwd_.path();
-    settings.home = cwd_.path();
-    return runProgram(VELM_BINARY, arguments, settings);
+    arguments.insert(arguments.begin(), "-q");
+    return cwd_.velm(arguments);
   }
 
   // Runs velm with `arguments` into the new output directory `directory`
@@ -82,14 +67,10 @@ class SeedTest : public ::testing::Test {
     ProgramOutcome outcome = velm(arguments);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
-    Files files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(cwd_.file(directory))) {
-      files[entry.path().filename().string()] = readFile(entry.path());
-    }
-    return files;
+    return directoryFiles(cwd_.file(directory));
   }
 
-  TempDirectory cwd_;
+  WorkArea cwd_;
 };
 
 // The runs that write each kind of result file: a batch (RT, statistics, one
@@ -170,9 +151,9 @@ TEST_F(SeedTest, VelmldDecidesTheSameWithAndWithoutTheSeedLine) {
   const std::string& acts = files["cat.acts"];
   ASSERT_EQ(secondLine(acts), "; Random seed: 9");
   auto decide = [](const std::string& input) {
-    ProgramSettings settings;
+    testing::ProgramSettings settings;
     settings.input = input;
-    return runProgram(VELMLD_BINARY, {}, settings);
+    return testing::runProgram(VELMLD_BINARY, {}, settings);
   };
   ProgramOutcome withSeed = decide(acts);
   ProgramOutcome withoutSeed = decide(withoutSecondLine(acts));

@@ -11,18 +11,17 @@
 
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/work_area.h"
 
 namespace velm {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProgramOutcome;
-using testing::ProgramSettings;
-using testing::runProgram;
 using testing::directoryFiles;
+using testing::ProgramOutcome;
 using testing::readFile;
-using testing::TempDirectory;
+using testing::runProgram;
+using testing::WorkArea;
 using Arguments = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
 
@@ -48,18 +47,17 @@ const char* const kBatch =
 class ShardMergeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directory_symlink(std::string(TEST_DATA_DIR) + "/tiny", cwd_.file("tiny"));
     cwd_.write("words.txt", kBatch);
     cwd_.write("quit.txt", "cat\nsea\n!quit\ntax\n");
   }
 
   ProgramOutcome velm(Arguments arguments) {
-    arguments.insert(arguments.begin(), {"-q", "-l", "tiny"});
-    return runProgram(VELM_BINARY, arguments, settings());
+    arguments.insert(arguments.begin(), "-q");
+    return cwd_.velm(arguments);
   }
 
   ProgramOutcome merge(Arguments arguments) {
-    return runProgram(VELMMERGE_BINARY, arguments, settings());
+    return runProgram(VELMMERGE_BINARY, arguments, cwd_.settings());
   }
 
   // Runs `arguments` as `count` shards into shard<K>; returns their names.
@@ -80,14 +78,7 @@ class ShardMergeTest : public ::testing::Test {
 
   Files filesOf(const std::string& directory) { return directoryFiles(cwd_.file(directory)); }
 
-  ProgramSettings settings() {
-    ProgramSettings settings;
-    settings.directory = cwd_.path();
-    settings.home = cwd_.path();
-    return settings;
-  }
-
-  TempDirectory cwd_;
+  WorkArea cwd_;
   int runs_ = 0;
 };
 
