@@ -13,7 +13,6 @@
 // and divide the instructions by the iterations.
 #include <benchmark/benchmark.h>
 
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -22,6 +21,7 @@
 #include "language/language.h"
 #include "network/model.h"
 #include "network/reference_cycle.h"
+#include "tests/support/activation_bits.h"
 
 namespace velm {
 namespace {
@@ -89,21 +89,6 @@ void BM_ReferenceCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceCycle)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Every activation of the network, as bits.
-std::vector<uint32_t> activationBits(const Model& m) {
-  std::vector<uint32_t> bits;
-  auto add = [&bits](float x) { bits.push_back(std::bit_cast<uint32_t>(x)); };
-  for (const PositionalLayer* layer : {&m.letterLayer(), &m.phonemeLayer()}) {
-    for (int p = 0; p < layer->positions(); ++p) {
-      for (int u = 0; u < layer->units(); ++u) add(layer->activation(p, u));
-    }
-  }
-  for (const Lexicon* lexicon : {&m.orthographicLexicon(), &m.phonologicalLexicon()}) {
-    for (float a : lexicon->activations()) add(a);
-  }
-  for (float a : m.semanticLayer()->activations()) add(a);
-  return bits;
-}
 
 // Both cycles alternately on two identical batches, so that the ratio is
 // taken under the same conditions.
@@ -125,7 +110,7 @@ void BM_ReferenceOverOptimised(benchmark::State& state) {
       break;
     }
     if (optimised.wordDone()) {
-      if (activationBits(optimised.model()) != activationBits(reference.model()))
+      if (testing::activationBits(optimised.model()) != testing::activationBits(reference.model()))
         state.SkipWithError("the optimised cycle and the transcription differ");
       optimised.nextWord();
       reference.nextWord();
