@@ -53,7 +53,6 @@ bool WorkPlanner::next(PlanItem& item) {
         continue;
       case Phase::EndRepetition:
         item.kind = PlanItem::RepetitionEnd;
-        item.repetition = repetition_;
         finishRepetition(*session_, nullptr);
         ++repetition_;
         // A quit ends the run after this repetition, as it ends the serial one.
@@ -97,7 +96,6 @@ bool WorkPlanner::startRepetition(PlanItem& item) {
     return true;
   }
   item.kind = PlanItem::RepetitionStart;
-  item.repetition = repetition_;
   item.label = repetition.label;
   item.automaticResetBefore = state_.automaticReset;
   if (options_.runMode == RunMode::Batch) {

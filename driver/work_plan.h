@@ -81,7 +81,6 @@ struct PlanItem {
   // (given by the run, in increasing order).
   std::shared_ptr<const WorkUnit> unit;
   long number = 0;
-  int repetition = 0;
   std::string label;
   // RepetitionStart: the automatic reset switch the repetition finds.
   bool automaticResetBefore = true;
