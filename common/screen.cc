@@ -7,6 +7,16 @@
 
 namespace velm {
 
+Screen& Screen::standardOutput() {
+  static Screen screen(StandardOutput);
+  return screen;
+}
+
+Screen& Screen::standardError() {
+  static Screen screen(StandardError);
+  return screen;
+}
+
 void Screen::print(std::string_view text) {
   if (kind_ == Captured) text_ += text;
   if (kind_ == StandardError) {

@@ -16,6 +16,11 @@ class Screen {
   enum Kind { StandardOutput, StandardError, Captured, Discarded };
 
   explicit Screen(Kind kind = StandardOutput) : kind_(kind) {}
+
+  // The screens of standard output and standard error. They keep no text,
+  // so one of each serves every caller.
+  static Screen& standardOutput();
+  static Screen& standardError();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 

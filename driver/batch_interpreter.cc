@@ -59,8 +59,7 @@ void reportMessage(const std::string& text, const BatchSession& s) {
 }
 
 Screen& warningsOf(const BatchSession& s) {
-  static Screen standardError(Screen::StandardError);  // stateless, as above
-  return s.warnings != nullptr ? *s.warnings : standardError;
+  return s.warnings != nullptr ? *s.warnings : Screen::standardError();
 }
 
 void warnOfLongStimulus(const std::string& stimulus, const Model& model, Screen& warnings) {
@@ -73,8 +72,7 @@ void warnOfLongStimulus(const std::string& stimulus, const Model& model, Screen&
 }
 
 Screen& screenOf(const BatchSession& s) {
-  static Screen standardOutput;  // stateless: it writes straight through
-  return s.screen != nullptr ? *s.screen : standardOutput;
+  return s.screen != nullptr ? *s.screen : Screen::standardOutput();
 }
 
 }  // namespace velm

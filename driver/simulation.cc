@@ -73,8 +73,7 @@ StimulusSettings stimulusSettings(const Options& options, const RunState& state)
 void runSingleStimulus(const Options& options, const RunState& state, Model& model,
                        RTWriter* rtWriter, ActivationWriter* activationWriter,
                        StatisticsCollector* statistics) {
-  Screen warnings(Screen::StandardError);
-  warnOfLongStimulus(options.input, model, warnings);
+  warnOfLongStimulus(options.input, model, Screen::standardError());
   if (activationWriter) activationWriter->startFile(model, options.input);
   runStimulus(options.input, model, rtWriter, activationWriter, statistics,
               options.defaultMaxCycles, stimulusSettings(options, state));

@@ -55,8 +55,7 @@ void UnitCommitter::writeTo(const UnitCheckpoint& point) {
   const UnitOutput& out = *output_;
   std::string_view screen(out.screen);
   if (point.warnings > written_.warnings) {
-    Screen standardError(Screen::StandardError);
-    standardError.print(
+    Screen::standardError().print(
         std::string_view(out.warnings).substr(written_.warnings, point.warnings - written_.warnings));
   }
   if (point.screen > written_.screen) {

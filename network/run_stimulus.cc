@@ -44,8 +44,7 @@ void runStimulus(std::string_view stimulus, Model& model, RTWriter* rtWriter,
                  ActivationWriter* activationWriter, ResultCounter* statistics,
                  int cycleLimit, const StimulusSettings& settings) {
   checkImageability(stimulus, model);
-  Screen standardOutput;
-  Screen& screen = settings.screen != nullptr ? *settings.screen : standardOutput;
+  Screen& screen = settings.screen != nullptr ? *settings.screen : Screen::standardOutput();
   if (settings.semanticTarget != -1 && model.semanticUnitCount() >= 1)
     model.setSemanticTarget(settings.semanticTarget);
   model.setStimulus(stimulus);
