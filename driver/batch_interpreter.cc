@@ -39,10 +39,8 @@ int runStimulusLine(const std::vector<std::string>& fields, const BatchSession& 
   if (s.rtWriter != nullptr && !line.labels.empty()) s.rtWriter->setNote(joined(line.labels));
   warnOfLongStimulus(stimulus, s.model, warningsOf(s));
   startActivationFile(s, stimulus);
-  StimulusSettings settings = stimulusSettings(s.options, s.state);
-  settings.screen = s.screen;
   runStimulus(stimulus, s.model, s.rtWriter, s.activationWriter, &s.statistics, line.cycleLimit,
-              settings);
+              stimulusSettings(s));
   return s.model.isCorrect() ? 0 : 1;
 }
 

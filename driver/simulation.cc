@@ -5,14 +5,12 @@
 
 #include "common/error.h"
 #include "common/format.h"
-#include "common/screen.h"
 #include "common/text.h"
 #include "driver/batch_interpreter.h"
 #include "language/language.h"
 #include "network/model.h"
 #include "results/activation_writer.h"
 #include "results/rt_writer.h"
-#include "results/statistics_collector.h"
 
 namespace velm {
 
@@ -61,22 +59,22 @@ void printResultsHeading(const Options& options) {
   if (!options.quiet) std::printf("Results:\n");
 }
 
-StimulusSettings stimulusSettings(const Options& options, const RunState& state) {
+StimulusSettings stimulusSettings(const BatchSession& s) {
   StimulusSettings settings;
-  settings.semanticTarget = state.semanticTargetIndex;
-  settings.extraOutput = options.extraInformation;
-  settings.continueAfterNaming = options.continueAfterNaming;
-  settings.reportDuration = options.reportDurations;
+  settings.semanticTarget = s.state.semanticTargetIndex;
+  settings.extraOutput = s.options.extraInformation;
+  settings.continueAfterNaming = s.options.continueAfterNaming;
+  settings.reportDuration = s.options.reportDurations;
+  settings.screen = s.screen;
   return settings;
 }
 
-void runSingleStimulus(const Options& options, const RunState& state, Model& model,
-                       RTWriter* rtWriter, ActivationWriter* activationWriter,
-                       StatisticsCollector* statistics) {
-  warnOfLongStimulus(options.input, model, Screen::standardError());
-  if (activationWriter) activationWriter->startFile(model, options.input);
-  runStimulus(options.input, model, rtWriter, activationWriter, statistics,
-              options.defaultMaxCycles, stimulusSettings(options, state));
+void runWord(const BatchSession& s) {
+  const std::string& word = s.options.input;
+  warnOfLongStimulus(word, s.model, warningsOf(s));
+  if (s.activationWriter != nullptr) s.activationWriter->startFile(s.model, word);
+  runStimulus(word, s.model, s.rtWriter, s.activationWriter, &s.statistics,
+              s.options.defaultMaxCycles, stimulusSettings(s));
 }
 
 }  // namespace velm

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "driver/batch_session.h"
 #include "driver/options.h"
 #include "driver/run_state.h"
 #include "network/run_stimulus.h"
@@ -45,14 +46,14 @@ void reportSemanticTarget(const RunState& state, const Language& language, RTWri
 // Step 19: "Results:" unless quiet.
 void printResultsHeading(const Options& options);
 
-// The settings runStimulus reads, from the options and the run state.
-StimulusSettings stimulusSettings(const Options& options, const RunState& state);
+// The settings runStimulus reads, from the session's options, run state
+// and screen.
+StimulusSettings stimulusSettings(const BatchSession& session);
 
-// Step 21, single-stimulus branch: starts the activation file for the WORD
-// when there is a writer, then runs the WORD for at most the maximum cycles.
-void runSingleStimulus(const Options& options, const RunState& state, Model& model,
-                       RTWriter* rtWriter, ActivationWriter* activationWriter,
-                       StatisticsCollector* statistics);
+// Step 21 for the WORD, alone or as a stepping repetition: warns of a WORD
+// longer than the letter layer, starts its activation file when there is a
+// writer, then runs it for at most the maximum cycles.
+void runWord(const BatchSession& session);
 
 }  // namespace velm
 

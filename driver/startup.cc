@@ -218,8 +218,7 @@ void dispatchParallelRun(Run& run, const BatchSession& session) {
   uint32_t seed = run.state.randomSeed;
   if (options.steppingRecords.empty() && options.runMode == RunMode::Single) {
     run.model->seedNoise(unitSeed(seed, 1, 0));
-    runSingleStimulus(options, run.state, *run.model, run.files.rtWriter.get(),
-                      run.files.activationWriter.get(), run.statistics.get());
+    runWord(session);
     return;
   }
   int jobs = options.jobs.value_or(1);
@@ -253,8 +252,7 @@ void dispatchRun(Run& run) {
   } else if (run.options.runMode == RunMode::Batch) {
     runBatch(run.batchInput->stream(), session);
   } else {
-    runSingleStimulus(run.options, run.state, *run.model, run.files.rtWriter.get(),
-                      run.files.activationWriter.get(), run.statistics.get());
+    runWord(session);
   }
   if (progress) progress->finish();
 }

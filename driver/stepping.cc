@@ -8,7 +8,6 @@
 #include "driver/simulation.h"
 #include "driver/stepping_plan.h"
 #include "network/model.h"
-#include "network/run_stimulus.h"
 #include "results/activation_writer.h"
 #include "results/rt_writer.h"
 #include "results/statistics_collector.h"
@@ -28,7 +27,7 @@ void runStepping(const BatchSession& s, StatisticsCollector& statistics, BatchIn
       batchInput->rewind();
       runBatch(batchInput->stream(), s);
     } else {
-      runSteppedWord(s);
+      runWord(s);
       if (s.progress != nullptr) s.progress->add(1);
       if (stopRequested()) s.state.aborted = true;
     }
@@ -66,16 +65,6 @@ void finishRepetition(const BatchSession& s, StatisticsCollector* statistics) {
   if (statistics != nullptr && s.options.runMode == RunMode::Batch) {
     statistics->writeSummary(s.options.extraInformation);
   }
-}
-
-void runSteppedWord(const BatchSession& s) {
-  const std::string& word = s.options.input;
-  warnOfLongStimulus(word, s.model, warningsOf(s));
-  if (s.activationWriter != nullptr) s.activationWriter->startFile(s.model, word);
-  StimulusSettings settings = stimulusSettings(s.options, s.state);
-  settings.screen = s.screen;
-  runStimulus(word, s.model, s.rtWriter, s.activationWriter, &s.statistics,
-              s.options.defaultMaxCycles, settings);
 }
 
 }  // namespace velm

@@ -46,10 +46,6 @@ void writeRepetitionStart(Screen& screen, RTWriter* rtWriter, StatisticsCollecto
                           const std::string& header, const std::string& label,
                           bool reEnablesAutomaticReset);
 
-// The WORD of a Single-mode stepping repetition: its activation file and its
-// run for the maximum cycles.
-void runSteppedWord(const BatchSession& session);
-
 }  // namespace velm
 
 #endif  // VELM_DRIVER_STEPPING_H_

@@ -7,6 +7,7 @@
 #include "driver/batch_lines.h"
 #include "driver/batch_pass.h"
 #include "driver/output_files.h"
+#include "driver/simulation.h"
 #include "driver/stepping.h"
 #include "network/model.h"
 #include "network/run_stimulus.h"
@@ -63,7 +64,7 @@ class UnitRun {
     session.warnings = &warnings_;
     try {
       if (unit_.lines.empty()) {
-        runSteppedWord(session);
+        runWord(session);
       } else {
         runLines(session);
       }
