@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 
@@ -10,7 +11,6 @@
 #include "common/files.h"
 #include "common/format.h"
 #include "common/numbers.h"
-#include "common/text.h"
 
 namespace velm {
 
@@ -51,6 +51,13 @@ uint64_t contentHash(const std::string& text) {
     hash *= 0x100000001b3ULL;
   }
   return hash;
+}
+
+// `text` as a whole read as a decimal integer that fits in a long.
+bool toLong(const std::string& text, long& value) {
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end;
 }
 
 }  // namespace
@@ -312,11 +319,11 @@ bool ShardRecordReader::field(std::string& tag, std::string& value) {
   std::string line;
   if (!std::getline(in_, line)) return false;
   size_t space = line.rfind(' ');
-  if (space == std::string::npos || !isInteger(line.substr(space + 1))) {
+  long length = 0;
+  if (space == std::string::npos || !toLong(line.substr(space + 1), length)) {
     malformed("a field line is not '<tag> <length>'");
   }
   tag = line.substr(0, space);
-  long length = std::stol(line.substr(space + 1));
   if (length < 0) malformed("a field has a negative length");
   value.assign(static_cast<size_t>(length), '\0');
   in_.read(value.data(), length);
@@ -333,8 +340,9 @@ std::string ShardRecordReader::expect(const char* tag) {
 
 long ShardRecordReader::number(const char* tag) {
   std::string value = expect(tag);
-  if (!isInteger(value)) malformed(formatMessage("'%s' is not a number", tag));
-  return std::stol(value);
+  long result = 0;
+  if (!toLong(value, result)) malformed(formatMessage("'%s' is not a number", tag));
+  return result;
 }
 
 void ShardRecordReader::malformed(const std::string& what) const {

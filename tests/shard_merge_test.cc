@@ -141,6 +141,9 @@ TEST_F(ShardMergeTest, RefusesShardsThatDoNotMakeOneFinishedRun) {
                   fs::file_size(cwd_.file(unfinished[1] + "/shard.record")) - 3);
   std::vector<std::string> noTable = runShards({"-b", "words.txt"}, 3);
   cwd_.write(noTable[2] + "/wordstxt.stats", "; VELM-SEM 1.2.1.3 Result Statistics File\n");
+  fs::create_directory(cwd_.file("damaged"));
+  cwd_.write("damaged/shard.record",
+             "format 19\nvelm shard record 1\nindex 20\n99999999999999999999\nfinished 0\n\n");
 
   struct Refusal {
     Arguments arguments;
@@ -155,6 +158,8 @@ TEST_F(ShardMergeTest, RefusesShardsThatDoNotMakeOneFinishedRun) {
       {{"out5", noTable[0], noTable[1], noTable[2]},
        "shard 3 of 3 (" + noTable[2] + ") has no final table"},
       {{"out6", shards[0], "tiny", shards[2]}, "tiny holds no shard record"},
+      {{"out7", shards[0], "damaged", shards[2]},
+       "Shard record damaged/shard.record is damaged: 'index' is not a number"},
       {{shards[0], shards[0], shards[1], shards[2]}, shards[0] + " already exists"},
   };
   for (const Refusal& refusal : refusals) {
