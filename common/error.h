@@ -14,6 +14,14 @@ class Error : public std::runtime_error {
   explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
+// An Error that ends the run even where other errors are reported and
+// passed over (the batch interpreter's command lines): a result file that
+// cannot be written, input that cannot be read as lines.
+class RunEndingError : public Error {
+ public:
+  using Error::Error;
+};
+
 }  // namespace velm
 
 #endif  // VELM_COMMON_ERROR_H_

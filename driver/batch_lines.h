@@ -15,9 +15,9 @@ namespace velm {
 
 // A batch line that cannot be read as one; it ends the run, also inside a
 // command that reads the line after it (prime).
-class BatchLineError : public Error {
+class BatchLineError : public RunEndingError {
  public:
-  using Error::Error;
+  using RunEndingError::RunEndingError;
 };
 
 class LineSource {

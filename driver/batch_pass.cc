@@ -15,7 +15,6 @@
 #include "language/language.h"
 #include "network/model.h"
 #include "results/activation_writer.h"
-#include "results/output_file.h"
 #include "results/rt_writer.h"
 
 namespace velm {
@@ -64,9 +63,7 @@ bool BatchPass::runLine(const std::string& line) {
   if (parsed.isCommand) return runCommandLine(parsed.fields);
   try {
     return runStimulus(parsed.fields);
-  } catch (const WriteError&) {
-    throw;
-  } catch (const BatchLineError&) {
+  } catch (const RunEndingError&) {
     throw;
   } catch (const Error& error) {
     // The run ends here: the message names the line that ended it.
@@ -96,9 +93,7 @@ bool BatchPass::takesTargetLine(const std::string& line) const {
     s_.model.prepareStimulus(parsed.fields[2]);
     primeFollowUp(parsed.fields);
     return true;
-  } catch (const WriteError&) {
-    throw;
-  } catch (const BatchLineError&) {
+  } catch (const RunEndingError&) {
     throw;
   } catch (const Error&) {
     return false;
@@ -131,9 +126,7 @@ bool BatchPass::runCommandLine(const std::vector<std::string>& fields) {
   try {
     if (runCommand(fields, message) == BatchCommand::Quit) return false;
     if (s_.state.aborted) return false;
-  } catch (const WriteError&) {
-    throw;
-  } catch (const BatchLineError&) {
+  } catch (const RunEndingError&) {
     throw;
   } catch (const Error& error) {
     message = "error: " + where() + ": " + error.what();

@@ -15,11 +15,11 @@
 
 namespace velm {
 
-// A result file could not be written. Callers that go on after an Error (the
-// batch interpreter) let this one pass: the results of the run are lost.
-class WriteError : public Error {
+// A result file could not be written: the results of the run are lost, so
+// it ends the run.
+class WriteError : public RunEndingError {
  public:
-  using Error::Error;
+  using RunEndingError::RunEndingError;
 };
 
 class OutputFile {
