@@ -121,7 +121,7 @@ class ParallelRun {
     if (!owns(item.number)) {
       // Another shard's: done as far as this shard's progress goes, since
       // the shards' units are spread evenly over the run.
-      if (s_.progress != nullptr) s_.progress->add(std::max<long>(1, item.unit->lines.size()));
+      if (s_.progress != nullptr) s_.progress->add(item.unit->lineCount());
       return true;
     }
     return carryOutUnit(item);
@@ -156,7 +156,7 @@ class ParallelRun {
   // file where it tests them.
   Outcome commit(const WorkUnit& unit, const UnitOutput& output, long& cutLine) {
     UnitEnding ending = committer_.commit(output);
-    if (s_.progress != nullptr) s_.progress->add(std::max<long>(1, unit.lines.size()));
+    if (s_.progress != nullptr) s_.progress->add(unit.lineCount());
     switch (ending.kind) {
       case UnitEnding::Limit:
         cutLine = unit.stimulusLines.at(ending.checkpoint);

@@ -66,6 +66,10 @@ struct WorkUnit {
   // target), in order: where the serial run tests -x and the stop file.
   std::vector<long> stimulusLines;
   std::shared_ptr<const UnitStart> start;
+
+  // The batch lines the unit stands for, as progress counts them: 1 for the
+  // WORD.
+  long lineCount() const { return lines.empty() ? 1 : static_cast<long>(lines.size()); }
 };
 
 // One step of the plan, in the order the serial run takes them.
