@@ -12,11 +12,13 @@ standard deviations and item counts of its groups, and whether it holds.
 Usage: behaviour.py [--velm BINARY] [--root DIR] [--language NAME]
                     [--jobs N] [--sample K] [--nonwords N]
                     [--pseudohomophones N] [--primes N]
-                    [-P NAME VALUE]... [--lists DIR] [--expect-fail ROWS]
+                    [--parameters FILE] [-P NAME VALUE]... [--lists DIR]
+                    [--expect-fail ROWS]
 
 velm runs in DIR (default: the repository root), where it finds the language
 under Languages/. --sample K keeps one word in K (a deterministic choice)
-for a quicker run; -P changes a parameter for every run (for tuning); --lists
+for a quicker run; --parameters reads a velm parameters file (-p) and -P
+changes a parameter (after the file) for every run, for tuning; --lists
 writes the stimulus lists to DIR. Exit status: 0 when the failing rows are
 exactly those of --expect-fail (a comma-separated list, default none), 1
 when they differ, 2 when velm cannot be run.
@@ -26,10 +28,9 @@ import argparse
 import os
 import sys
 
-from figures import all_rows, table
-from language import Language
-from stimuli import StimulusLists
-from velm import Velm, VelmError
+from benchmark import Benchmark
+from figures import table
+from velm import VelmError
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
@@ -44,38 +45,11 @@ def parse_arguments(argv):
     parser.add_argument('--nonwords', type=int, default=1000)
     parser.add_argument('--pseudohomophones', type=int, default=300)
     parser.add_argument('--primes', type=int, default=300)
+    parser.add_argument('--parameters', metavar='FILE')
     parser.add_argument('-P', nargs=2, action='append', default=[], metavar=('NAME', 'VALUE'))
     parser.add_argument('--lists')
     parser.add_argument('--expect-fail', default='')
     return parser.parse_args(argv)
-
-
-def batches_of(lists, jobs):
-    """Splits every named list of line groups into about 2 x jobs batches
-    (a group, such as a semantic target with its word, stays together);
-    returns the batches with the list name and stimulus count of each."""
-    batches = []
-    for name, groups in lists.items():
-        size = max(1, -(-len(groups) // (2 * jobs)))
-        for start in range(0, len(groups), size):
-            chunk = groups[start:start + size]
-            lines = [line for g in chunk for line in g]
-            batches.append((name, lines))
-    return batches
-
-
-def stimulus_lists(stimuli):
-    """The line groups of every list, in the order the rows read them."""
-    pairs = stimuli.pseudohomophone_pairs
-    triples = stimuli.prime_triples
-    return {
-        'words': [[w] for w in stimuli.words],
-        'nonwords': [[n] for n in stimuli.nonwords],
-        'pseudohomophones': [[p] for p, _ in pairs],
-        'controls': [[c] for _, c in pairs],
-        'related': [['!semtarget ' + r, w] for w, r, _ in triples],
-        'unrelated': [['!semtarget ' + u, w] for w, _, u in triples],
-    }
 
 
 def write_lists(directory, lists, stimuli):
@@ -90,19 +64,11 @@ def write_lists(directory, lists, stimuli):
 
 
 def run(options):
-    velm = Velm(options.velm, options.root, options.language, options.jobs)
-    language = Language(os.path.join(options.root, 'Languages', options.language))
-    stimuli = StimulusLists(language, velm, options.sample, options.nonwords,
-                            options.pseudohomophones, options.primes)
-    lists = stimulus_lists(stimuli)
+    benchmark = Benchmark(options.velm, options.root, options.language, options.sample,
+                          options.nonwords, options.pseudohomophones, options.primes)
     if options.lists:
-        write_lists(options.lists, lists, stimuli)
-    batches = batches_of(lists, options.jobs)
-    outputs = velm.run_batches([lines for _, lines in batches], options.P)
-    results = {name: [] for name in lists}
-    for (name, _), output in zip(batches, outputs):
-        results[name] += output
-    return all_rows(stimuli, results)
+        write_lists(options.lists, benchmark.lists, benchmark.stimuli)
+    return benchmark.run(options.P, options.parameters, options.jobs).rows
 
 
 def main(argv):
@@ -113,6 +79,8 @@ def main(argv):
         print('behaviour: %s' % error, file=sys.stderr)
         return 2
     changes = ''.join(' -P %s %s' % (n, v) for n, v in options.P)
+    if options.parameters:
+        changes = ' -p %s%s' % (options.parameters, changes)
     print('Reading benchmark of %s at its default parameters%s%s' % (
         options.language, changes, '' if options.sample <= 1 else
         ' (one word in %d)' % options.sample))

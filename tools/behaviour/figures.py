@@ -3,13 +3,14 @@
 Naming latencies are the cycles of the items that were NAMED and CORRECT;
 the accuracy rows count every item. Each row keeps its groups' mean cycles,
 standard deviations (of the sample, n - 1) and item counts, a figure in
-words and whether the figure holds."""
+words, the statistic its test is made on (the number in the figure) and
+whether the row holds."""
 
 import collections
 import statistics
 
 Group = collections.namedtuple('Group', 'label mean sd count')
-Row = collections.namedtuple('Row', 'number name figure groups holds')
+Row = collections.namedtuple('Row', 'number name figure groups holds statistic')
 
 WORD_ACCURACY = 0.98
 NONWORD_ACCURACY = 0.95
@@ -41,7 +42,7 @@ def accuracy_row(number, name, results, threshold, min_items=0):
     if min_items:
         figure += ' of >= %d items' % min_items
     holds = share >= threshold and len(results) >= min_items
-    return Row(number, name, figure, [Group(g.label, g.mean, g.sd, len(results))], holds)
+    return Row(number, name, figure, [Group(g.label, g.mean, g.sd, len(results))], holds, share)
 
 
 def quarters(stimuli):
@@ -58,14 +59,16 @@ def frequency_row(stimuli, by_word):
     hi = group('HF', latencies(by_word[s] for s in high))
     reduction = 1 - hi.mean / lo.mean
     figure = 'HF %.1f%% faster than LF; needs >= %.0f%%' % (100 * reduction, 100 * FREQUENCY_REDUCTION)
-    return Row(3, 'Frequency effect', figure, [hi, lo], reduction >= FREQUENCY_REDUCTION)
+    return Row(3, 'Frequency effect', figure, [hi, lo], reduction >= FREQUENCY_REDUCTION,
+               reduction)
 
 
 def lexicality_row(word_results, nonword_results):
     words = group('words', latencies(word_results))
     nonwords = group('nonwords', latencies(nonword_results))
     figure = 'nonwords %+.1f cycles vs words; needs > 0' % (nonwords.mean - words.mean)
-    return Row(4, 'Lexicality effect', figure, [words, nonwords], nonwords.mean > words.mean)
+    difference = nonwords.mean - words.mean
+    return Row(4, 'Lexicality effect', figure, [words, nonwords], difference > 0, difference)
 
 
 def regularity_row(stimuli, by_word):
@@ -79,7 +82,7 @@ def regularity_row(stimuli, by_word):
         differences.append(irregular.mean - regular.mean)
     low, high = differences
     figure = 'irregular - regular: LF %+.1f, HF %+.1f cycles; needs LF > 0 and HF < LF' % (low, high)
-    return Row(5, 'Regularity by frequency', figure, groups, low > 0 and high < low)
+    return Row(5, 'Regularity by frequency', figure, groups, low > 0 and high < low, low - high)
 
 
 def length_row(nonword_results):
@@ -92,8 +95,9 @@ def length_row(nonword_results):
     means = [g.mean for g in groups]
     rising = len(means) > 1 and all(b > a for a, b in zip(means, means[1:]))
     points = [(len(r.stimulus), r.cycles) for r in nonword_results if r.named and r.correct]
-    figure = '%+.1f cycles per letter; needs every longer length slower' % _slope(points)
-    return Row(6, 'Length effect (nonwords)', figure, groups, rising)
+    slope = _slope(points)
+    figure = '%+.1f cycles per letter; needs every longer length slower' % slope
+    return Row(6, 'Length effect (nonwords)', figure, groups, rising, slope)
 
 
 def paired_row(number, name, labels, first, second, claim):
@@ -105,7 +109,7 @@ def paired_row(number, name, labels, first, second, claim):
     b = group(labels[1], [p[1].cycles for p in kept])
     figure = '%s %+.1f cycles vs %s over %d of %d pairs; %s' % (
         labels[0], a.mean - b.mean, labels[1], len(kept), len(first), claim)
-    return Row(number, name, figure, [a, b], bool(kept) and a.mean < b.mean)
+    return Row(number, name, figure, [a, b], bool(kept) and a.mean < b.mean, a.mean - b.mean)
 
 
 def all_rows(stimuli, results):

@@ -24,11 +24,10 @@ class VelmError(Exception):
 class Velm:
     """The program at `binary`, run in `root` on the language `language`."""
 
-    def __init__(self, binary, root, language, jobs):
-        self.binary = binary
+    def __init__(self, binary, root, language):
+        self.binary = os.path.abspath(binary)
         self.root = root
         self.language = language
-        self.jobs = max(1, jobs)
 
     def rule_pronunciations(self, letter_strings):
         """Maps each string to its rule pronunciation (velm --reg), or to
@@ -55,11 +54,11 @@ class Velm:
                 pairs.add((fields[0], fields[1]))
         return pairs
 
-    def run_batches(self, batches, parameters=()):
+    def run_batches(self, batches, changes=(), parameters_file=None, jobs=1):
         """Runs every batch (a list of lines) through velm -b with no result
         files and returns, per batch, the results of its stimulus lines in
-        order. `parameters` are (name, value) changes given with -P. Batches
-        run `jobs` at a time."""
+        order. `parameters_file` is read with -p, then `changes`, (name,
+        value) pairs, are given with -P. Batches run `jobs` at a time."""
         with tempfile.TemporaryDirectory(prefix='velm-behaviour-') as directory:
             paths = []
             for index, lines in enumerate(batches):
@@ -67,10 +66,8 @@ class Velm:
                 with open(path, 'w', encoding='ascii') as stream:
                     stream.write('\n'.join(lines) + '\n')
                 paths.append(path)
-            options = ['--nofiles', '-q']
-            for name, value in parameters:
-                options += ['-P', name, str(value)]
-            with concurrent.futures.ThreadPoolExecutor(self.jobs) as pool:
+            options = ['--nofiles', '-q'] + parameter_options(changes, parameters_file)
+            with concurrent.futures.ThreadPoolExecutor(max(1, jobs)) as pool:
                 outputs = list(pool.map(lambda p: self._run(options + ['-b', p]), paths))
         results = []
         for lines, output in zip(batches, outputs):
@@ -92,6 +89,15 @@ class Velm:
         if completed.returncode != 0 or 'VELM error' in completed.stderr:
             raise VelmError('%s failed: %s' % (' '.join(command), completed.stderr.strip()))
         return completed.stdout
+
+
+def parameter_options(changes, parameters_file):
+    """velm's options for a parameters file (made absolute, since velm runs
+    in the root) and the -P changes after it."""
+    options = ['-p', os.path.abspath(parameters_file)] if parameters_file else []
+    for name, value in changes:
+        options += ['-P', name, str(value)]
+    return options
 
 
 def _result(line):
