@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ TEST(BatchCommand, ArgumentChecksAndTheirMessages) {
   };
   for (const Case& c : cases) {
     const Fields& f = c.fields;
+    ASSERT_FALSE(f.empty());
     std::string message = errorOf([&] {
       switch (findCommand(f[0])) {
         case BatchCommand::Quit: checkNoArguments(f, "quit"); break;
@@ -157,7 +159,10 @@ TEST(BatchCommand, PrimeTakesAnOptionalThenAndDecayOrNoinputCommand) {
   ASSERT_TRUE(next.has_value());
   EXPECT_TRUE(next->noInput);
   EXPECT_EQ(next->cycles, 5);
-  EXPECT_EQ(primeFollowUp({"prime", "2", "house", "decay", "3"})->cycles, 3);
+  std::optional<DecayCommand> decay = primeFollowUp({"prime", "2", "house", "decay", "3"});
+  ASSERT_TRUE(decay.has_value());
+  EXPECT_FALSE(decay->noInput);
+  EXPECT_EQ(decay->cycles, 3);
   EXPECT_EQ(errorOf([] { primeFollowUp({"prime", "2", "house", "THEN", "reset"}); }),
             "'reset' is invalid. Only the DECAY or NOINPUT commands are valid in this context");
   EXPECT_EQ(primeMessage("house", 1), "VELM Model primed with house for 1 cycle");

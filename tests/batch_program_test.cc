@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,8 @@ const char* const kBatch =
 
 class BatchProgram : public ::testing::Test {
  protected:
+  static constexpr std::string_view kOutputDirectory = "Output directory: ";
+
   void SetUp() override { cwd_.write("words.txt", kBatch); }
 
   ProgramOutcome velm(std::vector<std::string> arguments, const std::string& input = "") {
@@ -35,16 +38,15 @@ class BatchProgram : public ::testing::Test {
     return cwd_.velm(arguments, input);
   }
 
-  // Start-up creates the result files of a batch run only once its batch
-  // steps are in place; until then there is nothing to compare.
-  static bool runsBatches(const ProgramOutcome& outcome) {
-    return outcome.out.find("Output directory: ") != std::string::npos;
+  // A batch run that writes result files names their directory on the
+  // screen; the tests below read the files there.
+  static bool namesOutputDirectory(const ProgramOutcome& outcome) {
+    return outcome.out.find(kOutputDirectory) != std::string::npos;
   }
 
-  // The directory named by "Output directory: " in `out`.
+  // The directory named by "Output directory: " in `out`, which must hold it.
   std::string outputDirectory(const std::string& out) {
-    const std::string key = "Output directory: ";
-    size_t start = out.find(key) + key.size();
+    size_t start = out.find(kOutputDirectory) + kOutputDirectory.size();
     return cwd_.file(out.substr(start, out.find('\n', start) - start));
   }
 
@@ -63,8 +65,8 @@ class BatchProgram : public ::testing::Test {
 
 TEST_F(BatchProgram, PartsRunSideBySideGiveTheWholeBatchsResults) {
   ProgramOutcome whole = velm({"-b", "words.txt"});
-  if (!runsBatches(whole)) GTEST_SKIP() << "velm does not run batches yet: " << whole.err;
   ASSERT_EQ(whole.err, "");
+  ASSERT_TRUE(namesOutputDirectory(whole)) << whole.out;
   Lines wholeResults = resultLines(outputDirectory(whole.out) + "/wordstxt.RT");
   ASSERT_EQ(wholeResults.size(), 10u);
 
@@ -81,6 +83,7 @@ TEST_F(BatchProgram, PartsRunSideBySideGiveTheWholeBatchsResults) {
   std::vector<std::string> directories;
   for (const ProgramOutcome& part : parts) {
     ASSERT_EQ(part.err, "");
+    ASSERT_TRUE(namesOutputDirectory(part)) << part.out;
     directories.push_back(outputDirectory(part.out));
     for (const std::string& line : resultLines(directories.back() + "/wordstxt.RT")) {
       united.push_back(line);
@@ -97,7 +100,8 @@ TEST_F(BatchProgram, PartsRunSideBySideGiveTheWholeBatchsResults) {
 
 TEST_F(BatchProgram, ConsoleBatchEndsWithQuitAndReportsNoAbortedJob) {
   ProgramOutcome outcome = velm({"-b", "--"}, "cat\n!quit\nbat\n");
-  if (!runsBatches(outcome)) GTEST_SKIP() << "velm does not run batches yet: " << outcome.err;
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  ASSERT_TRUE(namesOutputDirectory(outcome)) << outcome.out;
   EXPECT_NE(outcome.out.find("\nTo quit type !quit\n"), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.out.find("\ncat kat "), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.out.find("\nGoodbye.\n"), std::string::npos);
@@ -112,7 +116,7 @@ TEST_F(BatchProgram, ConsoleBatchEndsWithQuitAndReportsNoAbortedJob) {
 TEST_F(BatchProgram, QuitInABatchFileIsAnAbortedJob) {
   cwd_.write("quit.txt", "cat\n!quit\nbat\n");
   ProgramOutcome outcome = velm({"-b", "quit.txt"});
-  if (!runsBatches(outcome)) GTEST_SKIP() << "velm does not run batches yet: " << outcome.err;
+  ASSERT_TRUE(namesOutputDirectory(outcome)) << outcome.out << outcome.err;
   EXPECT_NE(outcome.out.find("\nGoodbye.\n"), std::string::npos);
   // The overall statistics come before the report.
   size_t total = outcome.out.find("\nTotal Count: 1 ");
@@ -121,6 +125,7 @@ TEST_F(BatchProgram, QuitInABatchFileIsAnAbortedJob) {
   Lines rt;
   std::ifstream in(outputDirectory(outcome.out) + "/quittxt.RT");
   for (std::string line; std::getline(in, line);) rt.push_back(line);
+  ASSERT_FALSE(rt.empty());
   EXPECT_EQ(rt.back(), "; Job aborted.");
 }
 

@@ -255,7 +255,10 @@ TEST(CommandLine, SetsWhatEachListAsks) {
          EXPECT_EQ(o.parameterChanges[1].value, 3.0f);
        }},
       {{"-P", "ImagScale", "1", "w"},
-       [](const Options& o) { EXPECT_EQ(o.parameterChanges[0].name, "ImagScale"); }},
+       [](const Options& o) {
+         ASSERT_EQ(o.parameterChanges.size(), 1u);
+         EXPECT_EQ(o.parameterChanges[0].name, "ImagScale");
+       }},
       // Stepping: the step points from the start towards the end.
       {{"-S", "ActivationRate", "0.2", "0.5", "4", "w"},
        [](const Options& o) {
@@ -268,15 +271,30 @@ TEST(CommandLine, SetsWhatEachListAsks) {
          EXPECT_EQ(o.steppingHeader, "ActivationRate ");
        }},
       {{"-S", "GPCOnset", "5", "7", "3", "w"},
-       [](const Options& o) { EXPECT_EQ(o.steppingRecords[0].step, 1.0f); }},
+       [](const Options& o) {
+         ASSERT_EQ(o.steppingRecords.size(), 1u);
+         EXPECT_EQ(o.steppingRecords[0].step, 1.0f);
+       }},
       {{"-S", "GPCOnset", "7", "5", "3", "w"},
-       [](const Options& o) { EXPECT_EQ(o.steppingRecords[0].step, -1.0f); }},
+       [](const Options& o) {
+         ASSERT_EQ(o.steppingRecords.size(), 1u);
+         EXPECT_EQ(o.steppingRecords[0].step, -1.0f);
+       }},
       {{"-S2", "GPCOnset", "7", "5", "1", "w"},
-       [](const Options& o) { EXPECT_EQ(o.steppingRecords[0].step, -1.0f); }},
+       [](const Options& o) {
+         ASSERT_EQ(o.steppingRecords.size(), 1u);
+         EXPECT_EQ(o.steppingRecords[0].step, -1.0f);
+       }},
       {{"-S2", "ActivationRate", "0.5", "0.2", "0.1", "w"},
-       [](const Options& o) { EXPECT_EQ(o.steppingRecords[0].step, -0.1f); }},
+       [](const Options& o) {
+         ASSERT_EQ(o.steppingRecords.size(), 1u);
+         EXPECT_EQ(o.steppingRecords[0].step, -0.1f);
+       }},
       {{"-S2", "ActivationRate", "0.3", "0.3", "0.1", "w"},
-       [](const Options& o) { EXPECT_EQ(o.steppingRecords[0].step, 0.1f); }},
+       [](const Options& o) {
+         ASSERT_EQ(o.steppingRecords.size(), 1u);
+         EXPECT_EQ(o.steppingRecords[0].step, 0.1f);
+       }},
       // Only a name stepped before, character for character, is refused.
       {{"-S", "GPCOnsetThreshold", "0", "1", "3", "-S2", "GPCOnset", "5", "7", "1", "-S2",
         "gpconset", "1", "2", "1", "w"},

@@ -190,6 +190,7 @@ TEST_F(ActivationWriterTest, HeaderListsBlockMinimumThresholdChangesAndComments)
   writer.close();
   std::vector<std::string> second = readLines(dir_.file("cat-1.acts"));
   EXPECT_EQ(second.size(), headerOf(readLines(dir_.file("cat.acts"))).size() - 2);
+  ASSERT_FALSE(second.empty());
   EXPECT_EQ(second.back(), "; Parameter changed: letternoise set to 0.01");
 }
 
@@ -204,7 +205,7 @@ TEST_F(ActivationWriterTest, BlocksOfASmallStimulusLineByLine) {
   // Six positions of features, the last three beyond "cat".
   EXPECT_EQ(first[0], "Cycle1 VF0 0100 c");
   EXPECT_EQ(first[1], "Cycle1 VF1 1001 a");
-  EXPECT_EQ(first[5].substr(first[5].size() - 2), " +");
+  EXPECT_TRUE(first[5].ends_with(" +")) << first[5];
   std::vector<std::string> last = blockOf(lines, 60);
   auto has = [&](const std::string& start) {
     for (const std::string& line : last) {
@@ -326,7 +327,9 @@ TEST_F(ActivationWriterTest, CycleNumbersRunOnUntilTheNextFile) {
   // Before any cycle has run only the six feature lines are reported.
   EXPECT_EQ(blockOf(readLines(dir_.file("cat.acts")), 3).size(), 6u);
   EXPECT_TRUE(blockOf(readLines(dir_.file("cat.acts")), 4).empty());
-  EXPECT_EQ(blockOf(readLines(dir_.file("bat.acts")), 1).front(), "Cycle1 VF0 0100 c");
+  std::vector<std::string> bat = blockOf(readLines(dir_.file("bat.acts")), 1);
+  ASSERT_FALSE(bat.empty());
+  EXPECT_EQ(bat.front(), "Cycle1 VF0 0100 c");
 }
 
 TEST_F(ActivationWriterTest, UncreatableFileIsReported) {
