@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "common/error.h"
 #include "tests/support/error_text.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/unprivileged.h"
 
 namespace velm {
 namespace {
@@ -152,17 +154,17 @@ TEST(CreateUniqueFile, SkipsTakenNamesAndReportsOtherFailures) {
   close(fd);
   EXPECT_EQ(path, dir.file("dog-1.RT"));
 
-  chmod(dir.path().c_str(), 0500);
-  fd = createUniqueFile(dir.file("cow"), ".RT", false, path);
-  int error = errno;
+  // Any other failure is returned with its errno and the name tried. Root
+  // writes anyway, so the attempt runs in a child without root's rights.
+  chmod(dir.path().c_str(), 0555);
+  std::string attempt = testing::runUnprivileged([&] {
+    std::string tried;
+    int refused = createUniqueFile(dir.file("cow"), ".RT", false, tried);
+    int error = errno;
+    return std::to_string(refused) + " " + std::strerror(error) + " " + tried;
+  });
   chmod(dir.path().c_str(), 0700);
-  if (geteuid() != 0) {  // root writes anyway
-    EXPECT_EQ(fd, -1);
-    EXPECT_EQ(error, EACCES);
-    EXPECT_EQ(path, dir.file("cow.RT"));
-  } else if (fd >= 0) {
-    close(fd);
-  }
+  EXPECT_EQ(attempt, "-1 " + std::string(std::strerror(EACCES)) + " " + dir.file("cow.RT"));
 }
 
 // Forks `processes` children that wait until all exist, then each claim

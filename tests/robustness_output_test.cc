@@ -7,7 +7,6 @@
 // earlier one, must stay as it was; runs side by side must lose nothing.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -27,14 +26,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_comparison.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/unprivileged.h"
 
 namespace velm {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -150,9 +149,7 @@ class VelmProcess {
       rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
-    if (launch.asNobody && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-      _exit(127);
+    if (launch.asNobody && !testing::dropRootPrivileges()) _exit(127);
     std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
     for (const std::string& a : launch.arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -250,8 +247,9 @@ class FullDiskTest : public RobustnessTest {
     EXPECT_NE(outcome.status, 0);
     EXPECT_EQ(outcome.err.rfind("VELM error: Cannot write ", 0), 0u) << outcome.err;
     EXPECT_NE(outcome.err.find(": " + systemText + ".\n"), std::string::npos) << outcome.err;
-    EXPECT_EQ(snapshot(directory + "/cat.velm"), earlier);
-    EXPECT_EQ(readFile(directory + "/btxt.velm/cat.acts"), reference_.at("cat.acts"));
+    EXPECT_TRUE(testing::sameFiles(snapshot(directory + "/cat.velm"), earlier));
+    EXPECT_TRUE(testing::sameText("btxt.velm/cat.acts", readFile(directory + "/btxt.velm/cat.acts"),
+                                  reference_.at("cat.acts")));
     std::vector<std::string> results = resultLines(directory + "/btxt.velm/btxt.RT");
     ASSERT_GE(results.size(), 1u);
     EXPECT_EQ(results[0], "cat kat 83 NAMED CORRECT");
@@ -328,7 +326,7 @@ TEST_F(RobustnessTest, UnwritableResultDirectoryIsReportedAndItsFilesStay) {
   EXPECT_NE(outcome.err.find("out/parameters: Permission denied.\n"), std::string::npos)
       << outcome.err;
   std::map<std::string, std::string> expected{{"earlier.RT", "; an earlier run\n"}};
-  EXPECT_EQ(snapshot(work() + "/out"), expected);
+  EXPECT_TRUE(testing::sameFiles(snapshot(work() + "/out"), expected));
 }
 
 // --- A full standard output ---
@@ -386,7 +384,7 @@ TEST_F(RobustnessTest, SixteenRunsOfOneWordInOneDirectoryEachKeepTheirFiles) {
   EXPECT_EQ(directories.size(), static_cast<size_t>(kProcesses));
   for (int i = 0; i < kProcesses; ++i) {
     std::string name = i == 0 ? "cat.velm" : "cat-" + std::to_string(i) + ".velm";
-    EXPECT_EQ(snapshot(work() + "/" + name), reference) << name;
+    EXPECT_TRUE(testing::sameFiles(snapshot(work() + "/" + name), reference)) << name;
   }
 }
 

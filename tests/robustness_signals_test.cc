@@ -6,7 +6,6 @@
 // earlier run is pointed out; an unreadable defaults file is passed over.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +21,7 @@
 
 #include "tests/support/file_text.h"
 #include "tests/support/temp_directory.h"
+#include "tests/support/unprivileged.h"
 
 namespace velm {
 namespace {
@@ -29,8 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::readFile;
 using testing::TempDirectory;
-
-constexpr uid_t kNobody = 65534;
 
 struct Child {
   pid_t pid = -1;
@@ -212,10 +210,7 @@ TEST_F(SignalTest, UnreadableDefaultsFileIsPassedOverWithAWarning) {
   chmod(file("home/.velmdefaults").c_str(), 0);
   fs::permissions(file("home"), fs::perms::all);
   Ending ending = wait(start({"--nofiles", "cat"}, [] {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
-                           setuid(kNobody) != 0)) {
-      _exit(126);
-    }
+    if (!testing::dropRootPrivileges()) _exit(126);
   }));
   EXPECT_EQ(ending.status, 0) << ending.err;
   EXPECT_NE(ending.err.find("warning: cannot read the defaults file " + file("home/.velmdefaults") +
