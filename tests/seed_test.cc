@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_comparison.h"
 #include "tests/support/file_text.h"
 #include "tests/support/work_area.h"
 
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 using testing::ProgramOutcome;
 using testing::directoryFiles;
 using testing::readFile;
+using testing::sameFiles;
+using testing::sameText;
 using testing::WorkArea;
 using Arguments = std::vector<std::string>;
 // The files of an output directory: name to contents.
@@ -95,7 +98,7 @@ TEST_F(SeedTest, SameSeedSameFilesAndEveryHeaderRecordsTheSeed) {
     Files a = run(first, arguments);
     Files b = run(second, arguments);
     ASSERT_GE(a.size(), 5u) << "parameters, RT, statistics and two activation files";
-    EXPECT_EQ(a, b);
+    EXPECT_TRUE(sameFiles(b, a)) << second << " against " << first;
     for (const auto& [name, text] : a) {
       EXPECT_EQ(secondLine(text), seedLine(name, 4294967295ul)) << first << "/" << name;
     }
@@ -132,7 +135,7 @@ TEST_F(SeedTest, UnseededRunRecordsTheSeedThatRepeatsIt) {
   for (const auto& [name, text] : unseeded) {
     EXPECT_EQ(secondLine(text), seedLine(name, std::stoul(seed))) << name;
   }
-  EXPECT_EQ(run("repeated", with({"--seed", seed}, batch)), unseeded);
+  EXPECT_TRUE(sameFiles(run("repeated", with({"--seed", seed}, batch)), unseeded));
 }
 
 TEST_F(SeedTest, ParametersFileWithTheSeedLineReadsBack) {
@@ -142,8 +145,9 @@ TEST_F(SeedTest, ParametersFileWithTheSeedLineReadsBack) {
   ProgramOutcome outcome = velm({"--rdir", "second", "--seed", "5", "-p", "saved.parameters", "cat"});
   ASSERT_EQ(outcome.err, "");
   EXPECT_NE(outcome.out.find("Parameters loaded from file 'saved.parameters'"), std::string::npos);
-  EXPECT_EQ(readFile(cwd_.file("second/parameters")), first["parameters"]);
-  EXPECT_EQ(readFile(cwd_.file("second/cat.RT")), first["cat.RT"]);
+  EXPECT_TRUE(sameText("second/parameters", readFile(cwd_.file("second/parameters")),
+                       first["parameters"]));
+  EXPECT_TRUE(sameText("second/cat.RT", readFile(cwd_.file("second/cat.RT")), first["cat.RT"]));
 }
 
 TEST_F(SeedTest, VelmldDecidesTheSameWithAndWithoutTheSeedLine) {
