@@ -73,11 +73,14 @@ std::string createTemporaryBeside(const std::string& path, const std::string& sh
 
 }  // namespace
 
-OutputTarget::OutputTarget(const std::string& path, bool replace, const std::string& input)
+OutputTarget::OutputTarget(const std::string& path, bool replace,
+                           const std::vector<std::string>& inputs)
     : path_(path), replace_(replace) {
   if (path_ == "-") return;
-  if (input != "-" && sameFile(path_, input)) {
-    throw Error("Output " + path_ + " is the input file");
+  for (const std::string& input : inputs) {
+    if (input != "-" && sameFile(path_, input)) {
+      throw Error("Output " + path_ + " is the input file");
+    }
   }
   if (!replace_ && exists(path_)) {
     throw Error("Output " + path_ + " exists already (use --force to replace it)");

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace analysis {
 
@@ -19,9 +20,9 @@ class OutputTarget {
  public:
   // path "-" is standard output. Without `replace`, anything existing at
   // path is an error (raised here when it exists already, at commit() when
-  // it appeared meanwhile). `input` is the path being read ("-" for none):
-  // the output may never be the input file itself. Throws Error.
-  OutputTarget(const std::string& path, bool replace, const std::string& input);
+  // it appeared meanwhile). `inputs` are the paths being read ("-" for
+  // none): the output may never be an input file itself. Throws Error.
+  OutputTarget(const std::string& path, bool replace, const std::vector<std::string>& inputs);
   ~OutputTarget();  // removes the temporary file unless committed
   OutputTarget(const OutputTarget&) = delete;
   OutputTarget& operator=(const OutputTarget&) = delete;

@@ -76,6 +76,11 @@ std::string BatchPass::where() const {
   return formatMessage("%s, line %ld", batchInputName(s_.options).c_str(), lines_.lineNumber());
 }
 
+// The RT file names the batch line of the result that follows.
+void BatchPass::nameLineInResults() {
+  if (s_.rtWriter != nullptr) s_.rtWriter->setBatchLine(lines_.lineNumber());
+}
+
 bool BatchPass::nextLine(std::string& line) {
   if (!lines_.next(line)) return false;
   ++countedLines_;
@@ -105,7 +110,10 @@ bool BatchPass::takesTargetLine(const std::string& line) const {
 bool BatchPass::runStimulus(const std::vector<std::string>& fields) {
   atRest_ = false;
   startedStimulus_ = true;
-  if (mode_ != PassMode::Plan) incorrect_ += runStimulusLine(fields, s_);
+  if (mode_ != PassMode::Plan) {
+    nameLineInResults();
+    incorrect_ += runStimulusLine(fields, s_);
+  }
   if (observer_) {
     observer_(incorrect_ - reportedIncorrect_);
     reportedIncorrect_ = incorrect_;
@@ -218,7 +226,10 @@ void BatchPass::prime(const std::vector<std::string>& fields) {
 // The prime's target line: run, or in a plan only checked as its run checks
 // it before the first cycle. Returns 1 for a WRONG result.
 int BatchPass::runTargetLine(const std::vector<std::string>& fields) {
-  if (mode_ != PassMode::Plan) return runStimulusLine(fields, s_);
+  if (mode_ != PassMode::Plan) {
+    nameLineInResults();
+    return runStimulusLine(fields, s_);
+  }
   s_.model.prepareStimulus(parseStimulusLine(fields, s_.options.defaultMaxCycles).stimulus);
   return 0;
 }

@@ -57,6 +57,7 @@ class BatchPass {
   bool lineCountReached() const;
   // Reads and counts the next line; false at the end of the lines.
   bool nextLine(std::string& line);
+  void nameLineInResults();
   // Runs one line (a prime command reads its target line too); false when
   // the pass ends with it.
   bool runLine(const std::string& line);

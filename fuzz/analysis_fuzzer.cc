@@ -11,11 +11,10 @@
 
 #include "analysis/error.h"
 #include "analysis/line_input.h"
-#include "velmcsv/activation_table.h"
+#include "velmcsv/csv_program.h"
 #include "velmcsv/csv_writer.h"
 #include "velmcsv/result_kind.h"
-#include "velmcsv/rt_table.h"
-#include "velmcsv/statistics_table.h"
+#include "velmcsv/table_stack.h"
 #include "velmplot/activation_reader.h"
 #include "velmplot/panel_plan.h"
 #include "velmplot/svg_plot.h"
@@ -31,11 +30,9 @@ void convertToCsv(const std::string& text) {
   if (!kind) return;
   std::ostringstream out;
   velmcsv::CsvWriter writer(out);
-  switch (*kind) {
-    case velmcsv::ResultKind::Activations: velmcsv::writeActivationTable(input, writer); break;
-    case velmcsv::ResultKind::ReactionTimes: velmcsv::writeRTTable(input, writer); break;
-    case velmcsv::ResultKind::Statistics: velmcsv::writeStatisticsTable(input, writer); break;
-  }
+  velmcsv::TableStack stack;
+  velmcsv::writeTable(*kind, input, "input", writer, stack);
+  stack.write(writer);
 }
 
 void drawPlot(const std::string& text) {

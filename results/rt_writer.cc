@@ -42,7 +42,12 @@ RTWriter::RTWriter(OutputFile file, const std::string& steppingHeader)
     : file_(std::move(file)), steppingHeader_(steppingHeader) {}
 
 void RTWriter::writeResult(const StimulusResult& result, bool extended) {
-  std::string line = result.stimulus;
+  std::string line;
+  if (batchLine_ != 0) {
+    line = formatMessage("; Batch line %ld\n", batchLine_);
+    batchLine_ = 0;
+  }
+  line += result.stimulus;
   if (extended) appendField(line, stimulusClass(result));
   appendField(line, result.pronunciation);
   if (extended) appendField(line, result.outputIsWord ? "PWORD" : "PNONWORD");

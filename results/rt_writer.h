@@ -57,7 +57,8 @@ class RTWriter {
 
   // One result line; with `extended` the class, PWORD/PNONWORD, target and
   // phoneme counts too. Appends the duration when not 0 and then the note,
-  // which is emptied.
+  // which is emptied. A batch line set before is written first, as the
+  // comment "; Batch line <number>", and then forgotten.
   void writeResult(const StimulusResult& result, bool extended);
   // "; <text>".
   void writeComment(const std::string& text);
@@ -69,6 +70,8 @@ class RTWriter {
   void writeSteppingLabel(const std::string& values);
   // The category labels of the batch line about to run, joined by spaces.
   void setNote(const std::string& note) { note_ = note; }
+  // The number, in its batch file, of the line whose result comes next.
+  void setBatchLine(long number) { batchLine_ = number; }
 
   // Closes the file; raises WriteError when the system reports a failure.
   void close() { file_.close(); }
@@ -79,6 +82,7 @@ class RTWriter {
   OutputFile file_;
   std::string steppingHeader_;
   std::string note_;
+  long batchLine_ = 0;  // 0: no batch line to name
 };
 
 }  // namespace velm

@@ -53,12 +53,13 @@ struct BatchCase {
 TEST(RunBatch, LinesAndCommandsPrintAndRecordTheirMessages) {
   const BatchCase cases[] = {
       // Blank and comment lines are skipped; a "#" inside a line is text.
-      {"# a comment\n\n   \ncat\n", "{cat}\n", {"{cat}"}},
+      {"# a comment\n\n   \ncat\n", "{cat}\n", {"; Batch line 4", "{cat}"}},
       {"!QUIT\ncat\n", "Goodbye.\n", {}},
       {"!quit now\ncat\n",
        "error: batch.txt, line 1: unexpected data following quit command - 'now'\n{cat}\n",
-       {"; error: batch.txt, line 1: unexpected data following quit command - 'now'", "{cat}"}},
-      {"!\ncat\n", "{cat}\n", {"{cat}"}},
+       {"; error: batch.txt, line 1: unexpected data following quit command - 'now'",
+        "; Batch line 2", "{cat}"}},
+      {"!\ncat\n", "{cat}\n", {"; Batch line 2", "{cat}"}},
       {"!END\n", "error: batch.txt, line 1: unrecognised instruction 'END'\n",
        {"; error: batch.txt, line 1: unrecognised instruction 'END'"}},
       {"!c#t\n", "error: batch.txt, line 1: unrecognised instruction 'c#t'\n",
@@ -91,7 +92,7 @@ TEST(RunBatch, LinesAndCommandsPrintAndRecordTheirMessages) {
        "{cat}\nRan 5 cycles of decay. Decay levels: Letter 0.5 Orth 0.5 Sem 0.5 Phon 0.5 "
        "Phoneme 0.5\nRan 1 cycle with no input\n"
        "error: batch.txt, line 4: decay command should have 1, 2 or 6 arguments\n",
-       {"{cat}",
+       {"; Batch line 1", "{cat}",
         "; Ran 5 cycles of decay. Decay levels: Letter 0.5 Orth 0.5 Sem 0.5 Phon 0.5 Phoneme "
         "0.5",
         "; Ran 1 cycle with no input", "; error: batch.txt, line 4: decay command should have 1, 2 or 6 arguments"}},
@@ -116,25 +117,28 @@ TEST(RunBatch, LinesAndCommandsPrintAndRecordTheirMessages) {
        "error: batch.txt, line 2: a stimulus, not a command, must follow immediately after a PRIME command\n"
        "{cat}\n",
        {"; error: batch.txt, line 2: a stimulus, not a command, must follow immediately after a PRIME command",
-        "{cat}"}},
+        "; Batch line 3", "{cat}"}},
       {"!prime 2 t?b\ncat\n",
        "error: batch.txt, line 1: illegal character '?' encountered in input 't?b'\n{cat}\n",
-       {"; error: batch.txt, line 1: illegal character '?' encountered in input 't?b'", "{cat}"}},
+       {"; error: batch.txt, line 1: illegal character '?' encountered in input 't?b'",
+        "; Batch line 2", "{cat}"}},
       {"!prime 2 tab\nc?t\ncat\n",
        "error: batch.txt, line 2: illegal character '?' encountered in input 'c?t'\n{cat}\n",
-       {"; error: batch.txt, line 2: illegal character '?' encountered in input 'c?t'", "{cat}"}},
+       {"; error: batch.txt, line 2: illegal character '?' encountered in input 'c?t'",
+        "; Batch line 3", "{cat}"}},
       // The priming cycles have run before the target's cycle limit is read.
       {"!prime 1 tab then reset\ncat\n",
        "error: batch.txt, line 1: 'reset' is invalid. Only the DECAY or NOINPUT commands are valid in this "
        "context\n{cat}\n",
        {"; error: batch.txt, line 1: 'reset' is invalid. Only the DECAY or NOINPUT commands are valid in this "
         "context",
-        "{cat}"}},
+        "; Batch line 2", "{cat}"}},
       {"!prime 1 tab\n0 cat\n",
        "VELM Model primed with tab for 1 cycle\nerror: batch.txt, line 2: invalid maximum cycles value '0'\n",
        {"; VELM Model primed with tab for 1 cycle", "; error: batch.txt, line 2: invalid maximum cycles value '0'"}},
-      {"cat 300\n", "{cat}\n", {"{cat} 300"}},
-      {"300 cat HF regular\nbat\n", "{cat}\n{bat}\n", {"{cat} HF regular", "{bat}"}},
+      {"cat 300\n", "{cat}\n", {"; Batch line 1", "{cat} 300"}},
+      {"300 cat HF regular\nbat\n", "{cat}\n{bat}\n",
+       {"; Batch line 1", "{cat} HF regular", "; Batch line 2", "{bat}"}},
   };
   for (const BatchCase& c : cases) {
     BatchHarness h;

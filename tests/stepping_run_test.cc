@@ -92,11 +92,14 @@ TEST(RunStepping, BatchIsRunAgainFromTheStartWithAutomaticResetBackOn) {
   EXPECT_EQ(out.substr(out.rfind("\nOverall:\n")).find("Category"), std::string::npos);
   // The first repetition switched automatic reset off; the second turns it on.
   Lines rt = h.rtBody();
-  ASSERT_GE(rt.size(), 7u);
-  EXPECT_EQ(Lines(rt.begin(), rt.begin() + 3),
-            (Lines{"; GPCOnset ", "; 7", "; Automatic VELM reset disabled"}));
-  EXPECT_EQ(Lines(rt.begin() + 5, rt.begin() + 8),
-            (Lines{"; GPCOnset ", "; 5", "; Automatic VELM reset re-enabled"}));
+  ASSERT_GE(rt.size(), 12u);
+  EXPECT_EQ(Lines(rt.begin(), rt.begin() + 4),
+            (Lines{"; GPCOnset ", "; 7", "; Automatic VELM reset disabled", "; Batch line 2"}));
+  // Each repetition's results name their batch lines again.
+  EXPECT_EQ(rt[5], "; Batch line 3");
+  EXPECT_EQ(Lines(rt.begin() + 7, rt.begin() + 12),
+            (Lines{"; GPCOnset ", "; 5", "; Automatic VELM reset re-enabled",
+                   "; Automatic VELM reset disabled", "; Batch line 2"}));
   // The statistics file holds the summaries, not the result lines.
   std::string stats = h.fileText("batch.stats");
   std::string summaries = stats.substr(stats.find("\n\nGPCOnset \n7\n"));

@@ -36,11 +36,11 @@ TEST(VelmcsvProgram, TellsTheKindOfFileByItsFirstLine) {
   struct Case {
     std::string file, header;
   } cases[] = {
-      {"separate.acts", "cycle,layer,position,unit,activation"},
+      {"separate.acts", "file,stimulus,cycle,layer,position,unit,activation"},
       {"extended.RT",
-       "stimulus,stimulus_class,pronunciation,pronunciation_class,cycles,naming,correctness,"
-       "target,matching,target_length,mismatching,milliseconds,labels"},
-      {"batch.stats", "summary,table,group,statistic,value"},
+       "file,line,seed,stimulus,stimulus_class,pronunciation,pronunciation_class,cycles,naming,"
+       "correctness,target,matching,target_length,mismatching,milliseconds,label1"},
+      {"batch.stats", "file,summary,table,group,statistic,value"},
   };
   for (const Case& c : cases) {
     ProgramOutcome outcome = csv({fixturePath(c.file)});
@@ -49,12 +49,90 @@ TEST(VelmcsvProgram, TellsTheKindOfFileByItsFirstLine) {
   }
 }
 
+// The table with every row's file column `from` named `to` instead.
+std::string renamed(std::string table, const std::string& from, const std::string& to) {
+  for (size_t at = table.find("\n" + from + ","); at != std::string::npos;
+       at = table.find("\n" + from + ",", at + 1)) {
+    table.replace(at + 1, from.size(), to);
+  }
+  return table;
+}
+
 TEST(VelmcsvProgram, StandardInputGivesTheSameTableAsTheFile) {
   ProgramOutcome fromFile = csv({fixturePath("plain.RT")});
   ProgramOutcome fromInput = csv({"-"}, readFile(fixturePath("plain.RT")));
   EXPECT_EQ(fromInput.status, 0) << fromInput.err;
-  EXPECT_EQ(fromInput.out, fromFile.out);
+  EXPECT_EQ(fromInput.out, renamed(fromFile.out, fixturePath("plain.RT"), "-"));
   EXPECT_EQ(std::count(fromFile.out.begin(), fromFile.out.end(), '\n'), 6);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+TEST(VelmcsvProgram, StacksSeveralFilesOfOneKindUnderOneHeader) {
+  std::string plain = fixturePath("plain.RT"), extended = fixturePath("extended.RT");
+  std::string acts = fixturePath("separate.acts"), batch = fixturePath("batch.stats");
+  std::string stepping = fixturePath("stepping.stats");
+  struct Case {
+    std::vector<std::string> files;
+    std::string header;
+    size_t rows;
+  } cases[] = {
+      {{plain, extended},
+       "file,line,seed,stimulus,stimulus_class,pronunciation,pronunciation_class,cycles,naming,"
+       "correctness,target,matching,target_length,mismatching,milliseconds,label1,label2,"
+       "ActivationRate,OrthlexLateralInhibition",
+       5 + 4},
+      {{acts, acts}, "file,stimulus,cycle,layer,position,unit,activation", 2 * 19},
+      {{batch, stepping},
+       "file,summary,ActivationRate,OrthlexLateralInhibition,table,group,statistic,value",
+       21 + (20 + 30 + 21) + (30 + 21) + 21},
+  };
+  for (const Case& c : cases) {
+    ProgramOutcome outcome = csv(c.files);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<std::string> table = lines(outcome.out);
+    ASSERT_EQ(table.size(), 1 + c.rows) << c.files[0];
+    EXPECT_EQ(table[0], c.header);
+    // The rows of each file, in the order named, each naming its file.
+    size_t firstRows = std::count_if(table.begin() + 1, table.end(), [&](const std::string& row) {
+      return row.rfind(c.files[0] + ",", 0) == 0;
+    });
+    for (size_t row = 1; row < table.size(); ++row) {
+      EXPECT_EQ(table[row].rfind((row <= firstRows ? c.files[0] : c.files[1]) + ",", 0), 0u)
+          << table[row];
+    }
+  }
+  // A file that lacks a column of the stack leaves it empty.
+  std::vector<std::string> rt = lines(csv({plain, extended}).out);
+  EXPECT_EQ(rt[6], extended + ",,8,bass,HETEROPHONIC,bEs,PWORD,28,NAMED,CORRECT,bEs,3,3,0,,,,,");
+}
+
+TEST(VelmcsvProgram, RefusesFilesOfDifferentKindsNamingTheFile) {
+  TempDirectory directory;
+  std::string out = directory.file("table.csv");
+  std::string plain = fixturePath("plain.RT"), acts = fixturePath("separate.acts");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string input, err;
+  } cases[] = {
+      {{"-o", out, plain, acts}, "",
+       "velmcsv: " + acts + " is an activation-level file, but " + plain +
+           " is a reaction-time file: a table stacks files of one kind only\n"},
+      {{"-o", out, plain, "-"}, readFile(acts),
+       "velmcsv: standard input is an activation-level file, but " + plain +
+           " is a reaction-time file: a table stacks files of one kind only\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramOutcome outcome = csv(c.arguments, c.input);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(runProgram("/bin/ls", {"-A", directory.path()}).out, "") << "no table written";
+  }
 }
 
 TEST(VelmcsvProgram, WritesAnOutputFileOnlyWhenItIsNewOrForced) {
@@ -99,7 +177,7 @@ TEST(VelmcsvProgram, ReportsErrorsClearly) {
       {{"/nonexistent.RT"}, "velmcsv: Cannot open /nonexistent.RT: No such file or directory\n"},
       {{"-f", "-o", input, input}, "velmcsv: Output " + input + " is the input file\n"},
       {{}, "velmcsv: no result file named\nTry 'velmcsv --help'.\n"},
-      {{"a", "b"}, "velmcsv: more than one file named: b\nTry 'velmcsv --help'.\n"},
+      {{"-", "-"}, "velmcsv: standard input (-) named more than once\nTry 'velmcsv --help'.\n"},
       {{"-o"}, "velmcsv: option -o needs a path\nTry 'velmcsv --help'.\n"},
       {{"-x", "a"}, "velmcsv: unknown option -x\nTry 'velmcsv --help'.\n"},
   };
@@ -111,7 +189,7 @@ TEST(VelmcsvProgram, ReportsErrorsClearly) {
   EXPECT_EQ(readFile(input), readFile(fixturePath("plain.RT")));
   ProgramOutcome help = csv({"-h"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(firstLine(help.out), "Usage: velmcsv [OPTION]... FILE");
+  EXPECT_EQ(firstLine(help.out), "Usage: velmcsv [OPTION]... FILE...");
 }
 
 }  // namespace

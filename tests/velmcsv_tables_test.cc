@@ -14,6 +14,7 @@
 #include "analysis/line_input.h"
 #include "velmcsv/rt_table.h"
 #include "velmcsv/statistics_table.h"
+#include "velmcsv/table_stack.h"
 
 namespace velmcsv {
 namespace {
@@ -57,6 +58,24 @@ Table parseCsv(const std::string& text) {
 
 using Converter = void (*)(analysis::LineInput&, CsvWriter&);
 
+// The activation rows of the file "test", under the header.
+void writeActivationTable(analysis::LineInput& input, CsvWriter& writer) {
+  writer.writeRow(activationColumns());
+  writeActivationRows(input, "test", writer);
+}
+
+void writeRTTable(analysis::LineInput& input, CsvWriter& writer) {
+  TableStack stack;
+  stack.add("test", readRTTable(input));
+  stack.write(writer);
+}
+
+void writeStatisticsTable(analysis::LineInput& input, CsvWriter& writer) {
+  TableStack stack;
+  stack.add("test", readStatisticsTable(input));
+  stack.write(writer);
+}
+
 // Converts `text` after its first (header) line.
 Table convert(Converter converter, const std::string& text) {
   std::istringstream in(text);
@@ -98,20 +117,29 @@ TEST(VelmcsvWriter, QuotesExactlyTheFieldsThatNeedIt) {
                                       " spaced "}));
 }
 
-TEST(VelmcsvActivations, OneRowPerReportedValueWithTotalsAsLayers) {
+TEST(VelmcsvActivations, OneRowPerReportedValueWithTotalsAsLayersAndTheStimulus) {
   Table table = convert(writeActivationTable, fixture("separate.acts"));
   Table expected = {
-      {"cycle", "layer", "position", "unit", "activation"},
-      {"1", "L", "0", "s", "0.100000"},      {"1", "L", "1", "e", "0.100000"},
-      {"1", "L", "2", "a", "0.090000"},      {"1", "TL", "", "", "0.290000"},
-      {"2", "L", "0", "s", "0.200000"},      {"2", "Orth", "", "sea", "0.050000"},
-      {"2", "SEM", "", "sea-si", "0.030000"}, {"2", "Phon", "", "si(sea)", "0.040000"},
-      {"2", "Phon", "", "si(see)", "0.021000"}, {"2", "GPC", "0", "s", "0.300000"},
-      {"2", "GPCR", "1", "i", "0.250000"},   {"2", "P", "0", "s", "0.120000"},
-      {"2", "TL", "", "", "0.200000"},       {"2", "TO", "", "", "0.050000"},
-      {"2", "TSEM", "", "", "0.030000"},     {"2", "TP", "", "", "0.061000"},
-      {"2", "TGPC", "", "", "0.300000"},     {"2", "TGPCR", "", "", "0.250000"},
-      {"2", "TPh", "", "", "0.120000"},
+      {"file", "stimulus", "cycle", "layer", "position", "unit", "activation"},
+      {"test", "sea", "1", "L", "0", "s", "0.100000"},
+      {"test", "sea", "1", "L", "1", "e", "0.100000"},
+      {"test", "sea", "1", "L", "2", "a", "0.090000"},
+      {"test", "sea", "1", "TL", "", "", "0.290000"},
+      {"test", "sea", "2", "L", "0", "s", "0.200000"},
+      {"test", "sea", "2", "Orth", "", "sea", "0.050000"},
+      {"test", "sea", "2", "SEM", "", "sea-si", "0.030000"},
+      {"test", "sea", "2", "Phon", "", "si(sea)", "0.040000"},
+      {"test", "sea", "2", "Phon", "", "si(see)", "0.021000"},
+      {"test", "sea", "2", "GPC", "0", "s", "0.300000"},
+      {"test", "sea", "2", "GPCR", "1", "i", "0.250000"},
+      {"test", "sea", "2", "P", "0", "s", "0.120000"},
+      {"test", "sea", "2", "TL", "", "", "0.200000"},
+      {"test", "sea", "2", "TO", "", "", "0.050000"},
+      {"test", "sea", "2", "TSEM", "", "", "0.030000"},
+      {"test", "sea", "2", "TP", "", "", "0.061000"},
+      {"test", "sea", "2", "TGPC", "", "", "0.300000"},
+      {"test", "sea", "2", "TGPCR", "", "", "0.250000"},
+      {"test", "sea", "2", "TPh", "", "", "0.120000"},
   };
   EXPECT_EQ(table, expected);
 }
@@ -120,8 +148,8 @@ TEST(VelmcsvActivations, CarriageReturnsAndUnitsWithCommasSurvive) {
   Table table = convert(writeActivationTable,
                         "; head\r\nCycle1 L0 0.500000 ,\r\nCycle1 Orth 0.250000 a,b\r\n");
   ASSERT_EQ(table.size(), 3u);
-  EXPECT_EQ(table[1], (std::vector<std::string>{"1", "L", "0", ",", "0.500000"}));
-  EXPECT_EQ(table[2], (std::vector<std::string>{"1", "Orth", "", "a,b", "0.250000"}));
+  EXPECT_EQ(table[1], (std::vector<std::string>{"test", "", "1", "L", "0", ",", "0.500000"}));
+  EXPECT_EQ(table[2], (std::vector<std::string>{"test", "", "1", "Orth", "", "a,b", "0.250000"}));
 }
 
 TEST(VelmcsvActivations, NamesTheLineThatIsNotOfTheFormat) {
@@ -145,37 +173,61 @@ TEST(VelmcsvReactionTimes, PlainLinesWithLabelsTimesAndSteppedParameters) {
   Table table = convert(writeRTTable, fixture("plain.RT"));
   ASSERT_EQ(table.size(), 6u);
   EXPECT_EQ(table[0], (std::vector<std::string>{
-                          "stimulus", "stimulus_class", "pronunciation", "pronunciation_class",
-                          "cycles", "naming", "correctness", "target", "matching",
-                          "target_length", "mismatching", "milliseconds", "labels",
-                          "ActivationRate", "OrthlexLateralInhibition"}));
-  EXPECT_EQ(table[1], (std::vector<std::string>{"cat", "", "kat", "", "20", "NAMED", "CORRECT", "",
-                                                "", "", "", "", "B A", "0.1", "0.06"}));
+                          "file", "line", "seed", "stimulus", "stimulus_class", "pronunciation",
+                          "pronunciation_class", "cycles", "naming", "correctness", "target",
+                          "matching", "target_length", "mismatching", "milliseconds", "label1",
+                          "label2", "ActivationRate", "OrthlexLateralInhibition"}));
+  EXPECT_EQ(table[1], (std::vector<std::string>{"test", "", "7", "cat", "", "kat", "", "20",
+                                                "NAMED", "CORRECT", "", "", "", "", "", "B", "A",
+                                                "0.1", "0.06"}));
   // A batch message between results leaves the stepping values in force.
-  EXPECT_EQ(table[2], (std::vector<std::string>{"sea", "", "si", "", "30", "NAMED", "CORRECT", "",
-                                                "", "", "", "3", "highfrequency", "0.1", "0.06"}));
+  EXPECT_EQ(table[2], (std::vector<std::string>{"test", "", "7", "sea", "", "si", "", "30", "NAMED",
+                                                "CORRECT", "", "", "", "", "3", "highfrequency",
+                                                "", "0.1", "0.06"}));
   // An empty pronunciation keeps its place.
-  EXPECT_EQ(table[3], (std::vector<std::string>{"zzz", "", "", "", "1000", "LOWAC", "WRONG", "",
-                                                "", "", "", "", "", "0.1", "0.06"}));
-  EXPECT_EQ(table[4], (std::vector<std::string>{"cat", "", "kat", "", "22", "NAMED", "CORRECT", "",
-                                                "", "", "", "12", "", "0.2", "0.06"}));
-  EXPECT_EQ(table[5], (std::vector<std::string>{"say\"s", "", "sEz", "", "31", "NAMED", "WRONG", "",
-                                                "", "", "", "", "q\"uote,comma", "0.2", "0.06"}));
+  EXPECT_EQ(table[3], (std::vector<std::string>{"test", "", "7", "zzz", "", "", "", "1000", "LOWAC",
+                                                "WRONG", "", "", "", "", "", "", "", "0.1",
+                                                "0.06"}));
+  EXPECT_EQ(table[4], (std::vector<std::string>{"test", "", "7", "cat", "", "kat", "", "22",
+                                                "NAMED", "CORRECT", "", "", "", "", "12", "", "",
+                                                "0.2", "0.06"}));
+  EXPECT_EQ(table[5], (std::vector<std::string>{"test", "", "7", "say\"s", "", "sEz", "", "31",
+                                                "NAMED", "WRONG", "", "", "", "", "",
+                                                "q\"uote,comma", "", "0.2", "0.06"}));
 }
 
 TEST(VelmcsvReactionTimes, ExtendedLinesFillEveryColumn) {
   Table table = convert(writeRTTable, fixture("extended.RT"));
   ASSERT_EQ(table.size(), 5u);
-  EXPECT_EQ(table[0].size(), 13u) << "no stepped parameters, no extra columns";
-  EXPECT_EQ(table[1], (std::vector<std::string>{"bass", "HETEROPHONIC", "bEs", "PWORD", "28",
-                                                "NAMED", "CORRECT", "bEs", "3", "3", "0", "", ""}));
-  EXPECT_EQ(table[2], (std::vector<std::string>{"cat", "WORD", "kat", "PWORD", "20", "NAMED",
-                                                "CORRECT", "kat", "3", "3", "0", "4", "hf"}));
-  EXPECT_EQ(table[3][1], "NONWORD");
-  EXPECT_EQ(table[3][3], "PNONWORD");
+  EXPECT_EQ(table[0].size(), 16u) << "one label column, no stepped parameters";
+  EXPECT_EQ(table[1], (std::vector<std::string>{"test", "", "8", "bass", "HETEROPHONIC", "bEs",
+                                                "PWORD", "28", "NAMED", "CORRECT", "bEs", "3", "3",
+                                                "0", "", ""}));
+  EXPECT_EQ(table[2], (std::vector<std::string>{"test", "", "8", "cat", "WORD", "kat", "PWORD",
+                                                "20", "NAMED", "CORRECT", "kat", "3", "3", "0", "4",
+                                                "hf"}));
+  EXPECT_EQ(table[3][4], "NONWORD");
+  EXPECT_EQ(table[3][6], "PNONWORD");
   // Empty pronunciation and target, matching -1.
-  EXPECT_EQ(table[4], (std::vector<std::string>{"east", "WORD", "", "PNONWORD", "1000", "LOWAC",
-                                                "WRONG", "", "-1", "0", "3", "", "B,A"}));
+  EXPECT_EQ(table[4], (std::vector<std::string>{"test", "", "8", "east", "WORD", "", "PNONWORD",
+                                                "1000", "LOWAC", "WRONG", "", "-1", "0", "3", "",
+                                                "B,A"}));
+}
+
+TEST(VelmcsvReactionTimes, BatchLinesAndTheSeedFromTheComments) {
+  Table table = convert(writeRTTable,
+                        "; head\n; Random seed: 42 (a stream per unit of work)\n; Batch line 3\n"
+                        "cat kat 20 NAMED CORRECT\n; Parameter X set to 1\n"
+                        "sea si 30 NAMED CORRECT\n"
+                        "; Batch line 12\nzzz zz 40 NAMED WRONG hf\n");
+  ASSERT_EQ(table.size(), 4u);
+  for (size_t row = 1; row < table.size(); ++row) {
+    EXPECT_EQ(table[row][2], "42 (a stream per unit of work)");
+  }
+  EXPECT_EQ(table[1][1], "3");
+  EXPECT_EQ(table[2][1], "") << "a result without its own batch line comment";
+  EXPECT_EQ(table[3][1], "12");
+  EXPECT_EQ(table[3].back(), "hf");
 }
 
 TEST(VelmcsvReactionTimes, NamesTheLineThatIsNoResult) {
@@ -188,7 +240,7 @@ TEST(VelmcsvReactionTimes, NamesTheLineThatIsNoResult) {
 
 TEST(VelmcsvStatistics, EveryNumberOfEveryTableWithItsSummaryAndStepping) {
   Table table = convert(writeStatisticsTable, fixture("stepping.stats"));
-  EXPECT_EQ(table[0], (std::vector<std::string>{"summary", "ActivationRate",
+  EXPECT_EQ(table[0], (std::vector<std::string>{"file", "summary", "ActivationRate",
                                                 "OrthlexLateralInhibition", "table", "group",
                                                 "statistic", "value"}));
   // Repetition 1: 4 categories x 5, 6 classes x 5, 6 x 3 + 3 results;
@@ -196,13 +248,13 @@ TEST(VelmcsvStatistics, EveryNumberOfEveryTableWithItsSummaryAndStepping) {
   EXPECT_EQ(table.size(), 1u + (20 + 30 + 21) + (30 + 21) + 21);
   auto find = [&](const std::vector<std::string>& key) -> std::vector<std::string> {
     for (const auto& row : table) {
-      if (std::equal(key.begin(), key.end(), row.begin())) return row;
+      if (std::equal(key.begin(), key.end(), row.begin() + 1)) return row;
     }
     return {};
   };
   using Row = std::vector<std::string>;
   EXPECT_EQ(find({"1", "0.1", "0.06", "category", "B,A", "Mean (C)"}),
-            (Row{"1", "0.1", "0.06", "category", "B,A", "Mean (C)", "20.000"}));
+            (Row{"test", "1", "0.1", "0.06", "category", "B,A", "Mean (C)", "20.000"}));
   EXPECT_EQ(find({"1", "0.1", "0.06", "category", "highfrequency", "Errors"}).back(), "1");
   EXPECT_EQ(find({"1", "0.1", "0.06", "class", "heterophonic", "Errors"}).back(), "1");
   EXPECT_EQ(find({"1", "0.1", "0.06", "class", "heterophonic", "Mean (C)"}).back(), "");
@@ -218,9 +270,12 @@ TEST(VelmcsvStatistics, EveryNumberOfEveryTableWithItsSummaryAndStepping) {
 TEST(VelmcsvStatistics, ABatchWithoutSteppingHasOneSummary) {
   Table table = convert(writeStatisticsTable, fixture("batch.stats"));
   ASSERT_EQ(table.size(), 22u);
-  EXPECT_EQ(table[0], (std::vector<std::string>{"summary", "table", "group", "statistic", "value"}));
-  EXPECT_EQ(table[1], (std::vector<std::string>{"1", "results", "CORRECT Named", "Count", "3"}));
-  EXPECT_EQ(table[21], (std::vector<std::string>{"1", "results", "all", "StdDev", "8.165"}));
+  EXPECT_EQ(table[0],
+            (std::vector<std::string>{"file", "summary", "table", "group", "statistic", "value"}));
+  EXPECT_EQ(table[1],
+            (std::vector<std::string>{"test", "1", "results", "CORRECT Named", "Count", "3"}));
+  EXPECT_EQ(table[21],
+            (std::vector<std::string>{"test", "1", "results", "all", "StdDev", "8.165"}));
 }
 
 TEST(VelmcsvStatistics, SummariesWithoutLabelsAreCountedByTheirTables) {
@@ -228,7 +283,7 @@ TEST(VelmcsvStatistics, SummariesWithoutLabelsAreCountedByTheirTables) {
   std::string tables = batch.substr(batch.find("\n\n"));
   Table table = convert(writeStatisticsTable, batch + tables);
   EXPECT_EQ(table.size(), 43u);
-  EXPECT_EQ(table[22][0], "2");
+  EXPECT_EQ(table[22][1], "2");
 }
 
 TEST(VelmcsvStatistics, NamesTheLineOfABrokenTable) {

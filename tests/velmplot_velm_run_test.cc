@@ -169,9 +169,11 @@ TEST_F(VelmFiles, TheRTTableHoldsEveryFieldOfEveryResultLine) {
   EXPECT_EQ(rows[0].back(), "ActivationRate");
   for (size_t i = 0; i < results_.size(); ++i) {
     const std::vector<std::string>& f = results_[i].fields;
-    std::vector<std::string> expected(f.begin(), f.begin() + 11);
+    // The file, the result's line in the batch file and the run's seed.
+    std::vector<std::string> expected = {file("words.RT"), std::to_string(i % 3 + 1), "7"};
+    expected.insert(expected.end(), f.begin(), f.begin() + 11);
     expected.push_back("");  // no -t
-    expected.push_back(i % 3 == 0 ? "hf B A" : "");
+    for (const char* label : {"hf", "B", "A"}) expected.push_back(i % 3 == 0 ? label : "");
     expected.push_back(results_[i].activationRate);
     EXPECT_EQ(rows[i + 1], expected) << "result " << i;
   }
@@ -195,17 +197,20 @@ TEST_F(VelmFiles, TheActivationTableHasOneRowPerReportedValue) {
     const std::vector<std::string>& row = rows[i + 1];
     std::vector<std::string> words = split(valueLines[i], ' ');
     SCOPED_TRACE(valueLines[i]);
+    EXPECT_EQ(row[0], acts);
+    EXPECT_EQ(row[1], "sea");
     if (words[0].rfind("Cycle", 0) == 0) {
-      EXPECT_EQ(row[0], words[0].substr(5));
-      EXPECT_EQ(row[1] + row[2], words[1]);
-      EXPECT_EQ(row[4], words[2]);
-      EXPECT_EQ(row[3], words[3]);
+      EXPECT_EQ(row[2], words[0].substr(5));
+      EXPECT_EQ(row[3] + row[4], words[1]);
+      EXPECT_EQ(row[6], words[2]);
+      EXPECT_EQ(row[5], words[3]);
     } else {
-      EXPECT_EQ(row, (std::vector<std::string>{words[1].substr(5), words[0], "", "", words[2]}));
+      EXPECT_EQ(row, (std::vector<std::string>{acts, "sea", words[1].substr(5), words[0], "", "",
+                                               words[2]}));
     }
   }
   // The cycles run from 1 to the cycle the RT file reports for sea.
-  EXPECT_EQ(rows.back()[0], results_[1].fields[4]);
+  EXPECT_EQ(rows.back()[2], results_[1].fields[4]);
 }
 
 TEST_F(VelmFiles, TheStatisticsTableCountsWhatTheRTFileHolds) {
@@ -213,11 +218,11 @@ TEST_F(VelmFiles, TheStatisticsTableCountsWhatTheRTFileHolds) {
   ASSERT_EQ(table.status, 0) << table.err;
   Table rows = parseCsv(table.out);
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"summary", "ActivationRate", "table", "group",
-                                               "statistic", "value"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "summary", "ActivationRate", "table",
+                                               "group", "statistic", "value"}));
   std::map<std::string, std::string> value;
   for (const auto& row : rows) {
-    value[row[0] + "/" + row[1] + "/" + row[2] + "/" + row[3] + "/" + row[4]] = row[5];
+    value[row[1] + "/" + row[2] + "/" + row[3] + "/" + row[4] + "/" + row[5]] = row[6];
   }
   EXPECT_EQ(value["//overall/all/Count"], "6");
   for (int repetition = 0; repetition < 2; ++repetition) {

@@ -50,6 +50,18 @@ bool cycleLineRow(const std::string& cycle, const std::vector<std::string>& fiel
   return true;
 }
 
+// Adds what a visual-feature line presents to `presented`, which position 0
+// starts anew; false for any other line.
+bool addPresented(const std::string& line, std::string& presented) {
+  std::vector<std::string> fields = splitAtSpaces(line);
+  if (fields.size() != 4 || digitsAfter(fields[0], "Cycle").empty()) return false;
+  std::string position = digitsAfter(fields[1], "VF");
+  if (position.empty()) return false;
+  if (position == "0") presented.clear();
+  presented += fields[3];
+  return true;
+}
+
 }  // namespace
 
 bool activationRow(const std::string& line, std::vector<std::string>& row) {
@@ -65,14 +77,27 @@ bool activationRow(const std::string& line, std::vector<std::string>& row) {
   return true;
 }
 
-void writeActivationTable(analysis::LineInput& input, CsvWriter& out) {
-  out.writeRow({"cycle", "layer", "position", "unit", "activation"});
+const std::vector<std::string>& activationColumns() {
+  static const std::vector<std::string> columns = {"file", "stimulus", "cycle",     "layer",
+                                                    "position", "unit",  "activation"};
+  return columns;
+}
+
+void writeActivationRows(analysis::LineInput& input, const std::string& file, CsvWriter& out) {
+  // The stimulus as the visual-feature lines of the current cycle spell it,
+  // one character per position, without the blanks that pad it.
+  std::string presented, stimulus;
   std::vector<std::string> row;
   for (std::string line; input.nextData(line);) {
     if (!activationRow(line, row)) {
       input.fail("not a line of an activation-level file: " + analysis::excerpt(line));
     }
-    if (!row.empty()) out.writeRow(row);
+    if (addPresented(line, presented)) {
+      stimulus = presented.substr(0, presented.find_last_not_of('+') + 1);
+    }
+    if (row.empty()) continue;
+    row.insert(row.begin(), {file, stimulus});
+    out.writeRow(row);
   }
 }
 

@@ -1,5 +1,7 @@
-// writeActivationTable: an activation-level file as one CSV row per reported
-// value, with the columns cycle, layer, position, unit, activation. The
+// writeActivationRows: an activation-level file as one CSV row per reported
+// value, with the columns file, stimulus, cycle, layer, position, unit,
+// activation. The stimulus is the one the cycle's visual-feature lines
+// show, without the blanks "+" that pad it to the layer's width. The
 // layer is the file's own tag: L (letters), Orth, SEM, Phon, GPC and GPCR
 // (the rule route's output and body output), P (phonemes), and the totals
 // TL, TO, TSEM, TP, TGPC, TGPCR, TPh as layers of their own (no position, no
@@ -15,9 +17,13 @@
 
 namespace velmcsv {
 
-// Reads the rest of `input`, skipping comment and blank lines. Throws Error
-// on any other line that is not of the format.
-void writeActivationTable(analysis::LineInput& input, CsvWriter& out);
+// The header row of the table.
+const std::vector<std::string>& activationColumns();
+
+// Reads the rest of `input`, skipping comment and blank lines, and writes
+// its rows, naming `file` in each. Throws Error on any other line that is
+// not of the format.
+void writeActivationRows(analysis::LineInput& input, const std::string& file, CsvWriter& out);
 
 // Converts one line (not a comment); false when it is not of the format.
 // Lines that carry no value leave `row` empty.

@@ -1,5 +1,6 @@
 #include "velmcsv/command_line.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "velmcsv/error.h"
@@ -18,6 +19,7 @@ CsvOptions parseArguments(int argc, const char* const* argv) {
       optionsEnded = true;
     } else if (text == "-h" || text == "--help") {
       options.help = true;
+
     } else if (text == "-f" || text == "--force") {
       options.force = true;
     } else if (text == "-o" || text == "--output") {
@@ -32,24 +34,27 @@ CsvOptions parseArguments(int argc, const char* const* argv) {
     }
   }
   if (options.help) return options;
-  if (files.size() != 1) {
-    throw UsageError(files.empty() ? "no result file named" : "more than one file named: " + files[1]);
+  if (files.empty()) throw UsageError("no result file named");
+  if (std::count(files.begin(), files.end(), "-") > 1) {
+    throw UsageError("standard input (-) named more than once");
   }
-  options.input = files[0];
+  options.inputs = files;
   return options;
 }
 
 const std::string& usageText() {
   static const std::string text =
-      "Usage: velmcsv [OPTION]... FILE\n"
-      "Turns a result file of velm into CSV with a header row, for R, pandas or a\n"
-      "spreadsheet. The first line of FILE tells its kind:\n"
+      "Usage: velmcsv [OPTION]... FILE...\n"
+      "Turns result files of velm into one CSV table with a header row, for R,\n"
+      "pandas or a spreadsheet. The first line of each FILE tells its kind; the\n"
+      "files of one table must be of one kind. Every row names its file first:\n"
       "  activation-level file  one row per reported value:\n"
-      "                         cycle,layer,position,unit,activation\n"
-      "  reaction-time file     one row per result: every field of the result line,\n"
-      "                         the labels and one column per stepped parameter\n"
+      "                         file,stimulus,cycle,layer,position,unit,activation\n"
+      "  reaction-time file     one row per result: file, batch line, seed, every\n"
+      "                         field of the result line, one column per label\n"
+      "                         (label1, label2, ...) and per stepped parameter\n"
       "  statistics file        one row per number of its tables:\n"
-      "                         summary,...,table,group,statistic,value\n"
+      "                         file,summary,...,table,group,statistic,value\n"
       "FILE - reads standard input.\n"
       "\n"
       "  -o, --output PATH   write the table to PATH (default: standard output)\n"

@@ -1,14 +1,15 @@
-// The command line of velmcsv: `velmcsv [OPTION]... FILE`, parsed into one
+// The command line of velmcsv: `velmcsv [OPTION]... FILE...`, parsed into one
 // CsvOptions record.
 #ifndef VELMCSV_COMMAND_LINE_H_
 #define VELMCSV_COMMAND_LINE_H_
 
 #include <string>
+#include <vector>
 
 namespace velmcsv {
 
 struct CsvOptions {
-  std::string input;         // "-" is standard input
+  std::vector<std::string> inputs;  // "-" is standard input, at most once
   std::string output = "-";  // "-" is standard output
   bool force = false;
   bool help = false;

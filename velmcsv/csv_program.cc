@@ -5,47 +5,103 @@
 #include <fstream>
 #include <optional>
 
+#include "analysis/line_input.h"
 #include "analysis/output_target.h"
 #include "velmcsv/activation_table.h"
 #include "velmcsv/csv_writer.h"
 #include "velmcsv/error.h"
-#include "analysis/line_input.h"
-#include "velmcsv/result_kind.h"
 #include "velmcsv/rt_table.h"
 #include "velmcsv/statistics_table.h"
+#include "velmcsv/table_stack.h"
 
 namespace velmcsv {
 namespace {
 
-void convert(analysis::LineInput& input, const CsvOptions& options) {
-  std::string first;
+const char* kindName(ResultKind kind) {
+  switch (kind) {
+    case ResultKind::Activations: return "an activation-level file";
+    case ResultKind::ReactionTimes: return "a reaction-time file";
+    case ResultKind::Statistics: return "a statistics file";
+  }
+  return "";
+}
+
+// One input after its first line, which told its kind.
+struct OpenInput {
+  OpenInput(const std::string& path, std::istream& standardInput) {
+    if (path != "-") {
+      file.open(path, std::ios::binary);
+      if (!file) throw Error("Cannot open " + path + ": " + std::strerror(errno));
+    }
+    line.emplace(path == "-" ? standardInput : file, path == "-" ? "standard input" : path);
+    std::string first;
+    if (line->next(first)) kind = resultKindOf(first);
+    if (!kind) {
+      line->failAt(1, "not a result file of velm (its first line must name an activation-level, "
+                      "reaction-time or statistics file)");
+    }
+  }
+
+  std::ifstream file;
+  std::optional<analysis::LineInput> line;
   std::optional<ResultKind> kind;
-  if (input.next(first)) kind = resultKindOf(first);
-  if (!kind) {
-    input.failAt(1, "not a result file of velm (its first line must name an activation-level, "
-                    "reaction-time or statistics file)");
+};
+
+// The kind of a table and the input that set it.
+struct TableKind {
+  ResultKind kind;
+  std::string source;
+};
+
+void checkKind(const TableKind& table, ResultKind found, const std::string& name) {
+  if (found == table.kind) return;
+  throw Error(name + " is " + kindName(found) + ", but " + table.source + " is " +
+              kindName(table.kind) + ": a table stacks files of one kind only");
+}
+
+// The kind of every input file, which must be one: refused otherwise,
+// naming the first file that differs. Standard input can be read only once:
+// it is checked when it is read, and tells the kind by itself when no file
+// is named beside it (nothing then).
+std::optional<TableKind> kindOfFiles(const std::vector<std::string>& paths,
+                                     std::istream& standardInput) {
+  std::optional<TableKind> table;
+  for (const std::string& path : paths) {
+    if (path == "-") continue;
+    ResultKind found = *OpenInput(path, standardInput).kind;
+    if (!table) table = TableKind{found, path};
+    checkKind(*table, found, path);
   }
-  analysis::OutputTarget output(options.output, options.force, options.input);
-  CsvWriter writer(output.stream());
-  switch (*kind) {
-    case ResultKind::Activations: writeActivationTable(input, writer); break;
-    case ResultKind::ReactionTimes: writeRTTable(input, writer); break;
-    case ResultKind::Statistics: writeStatisticsTable(input, writer); break;
-  }
-  output.commit();
+  return table;
 }
 
 }  // namespace
 
 void runConversion(const CsvOptions& options, std::istream& standardInput) {
-  if (options.input == "-") {
-    analysis::LineInput input(standardInput, "standard input");
-    return convert(input, options);
+  std::optional<TableKind> table = kindOfFiles(options.inputs, standardInput);
+  analysis::OutputTarget output(options.output, options.force, options.inputs);
+  CsvWriter writer(output.stream());
+  TableStack stack;
+  for (const std::string& path : options.inputs) {
+    OpenInput input(path, standardInput);
+    if (!table) table = TableKind{*input.kind, input.line->name()};
+    checkKind(*table, *input.kind, input.line->name());
+    if (&path == &options.inputs.front() && table->kind == ResultKind::Activations) {
+      writer.writeRow(activationColumns());
+    }
+    writeTable(table->kind, *input.line, path, writer, stack);
   }
-  std::ifstream file(options.input, std::ios::binary);
-  if (!file) throw Error("Cannot open " + options.input + ": " + std::strerror(errno));
-  analysis::LineInput input(file, options.input);
-  convert(input, options);
+  if (table->kind != ResultKind::Activations) stack.write(writer);
+  output.commit();
+}
+
+void writeTable(ResultKind kind, analysis::LineInput& input, const std::string& file,
+                CsvWriter& writer, TableStack& stack) {
+  switch (kind) {
+    case ResultKind::Activations: writeActivationRows(input, file, writer); break;
+    case ResultKind::ReactionTimes: stack.add(file, readRTTable(input)); break;
+    case ResultKind::Statistics: stack.add(file, readStatisticsTable(input)); break;
+  }
 }
 
 }  // namespace velmcsv

@@ -1,4 +1,4 @@
-// velmcsv: turns a result file of velm into CSV.
+// velmcsv: turns result files of velm into one CSV table.
 #include <iostream>
 
 #include "velmcsv/command_line.h"

@@ -56,18 +56,19 @@ class StatisticsReader {
     }
   }
 
-  void write(CsvWriter& out) const {
-    std::vector<std::string> header = {"summary"};
-    header.insert(header.end(), stepping_.names().begin(), stepping_.names().end());
-    header.insert(header.end(), {"table", "group", "statistic", "value"});
-    out.writeRow(header);
+  Table table() const {
+    Table table;
+    table.columns = {"summary"};
+    table.columns.insert(table.columns.end(), stepping_.names().begin(), stepping_.names().end());
+    table.columns.insert(table.columns.end(), {"table", "group", "statistic", "value"});
     for (const Row& row : rows_) {
       std::vector<std::string> cells = {row.summary};
       std::vector<std::string> stepped = stepping_.cells(row.stepping);
       cells.insert(cells.end(), stepped.begin(), stepped.end());
       cells.insert(cells.end(), {row.table, row.group, row.statistic, row.value});
-      out.writeRow(cells);
+      table.rows.push_back(std::move(cells));
     }
+    return table;
   }
 
  private:
@@ -176,10 +177,10 @@ class StatisticsReader {
 
 }  // namespace
 
-void writeStatisticsTable(analysis::LineInput& input, CsvWriter& out) {
+Table readStatisticsTable(analysis::LineInput& input) {
   StatisticsReader reader(input);
   reader.read();
-  reader.write(out);
+  return reader.table();
 }
 
 }  // namespace velmcsv

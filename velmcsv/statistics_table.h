@@ -1,4 +1,4 @@
-// writeStatisticsTable: the tables of a statistics file as long CSV, one row
+// readStatisticsTable: the tables of a statistics file as long CSV, one row
 // per number: summary, the stepped parameters (one column each), table,
 // group, statistic, value.
 // - summary counts the summaries of the file from 1 (a stepping run writes
@@ -16,14 +16,14 @@
 #ifndef VELMCSV_STATISTICS_TABLE_H_
 #define VELMCSV_STATISTICS_TABLE_H_
 
-#include "velmcsv/csv_writer.h"
 #include "analysis/line_input.h"
+#include "velmcsv/table.h"
 
 namespace velmcsv {
 
 // Reads the rest of `input`, skipping comment and blank lines. Throws Error
 // on a line that belongs to no table.
-void writeStatisticsTable(analysis::LineInput& input, CsvWriter& out);
+Table readStatisticsTable(analysis::LineInput& input);
 
 }  // namespace velmcsv
 

@@ -46,7 +46,7 @@ void runPlot(const PlotOptions& options, std::istream& standardInput) {
   std::string source = options.input == "-" ? "standard input" : options.input;
   std::string svg = renderSvg(trace, panels, source);
 
-  analysis::OutputTarget output(outputPath(options), options.force, options.input);
+  analysis::OutputTarget output(outputPath(options), options.force, {options.input});
   output.stream() << svg;
   output.commit();
 }
