@@ -12,7 +12,7 @@
 #include "analysis/error.h"
 #include "analysis/line_input.h"
 #include "velmcsv/csv_program.h"
-#include "velmcsv/csv_writer.h"
+#include "analysis/csv_writer.h"
 #include "velmcsv/result_kind.h"
 #include "velmcsv/table_stack.h"
 #include "velmplot/activation_reader.h"
@@ -29,7 +29,7 @@ void convertToCsv(const std::string& text) {
   std::optional<velmcsv::ResultKind> kind = velmcsv::resultKindOf(first);
   if (!kind) return;
   std::ostringstream out;
-  velmcsv::CsvWriter writer(out);
+  analysis::CsvWriter writer(out);
   velmcsv::TableStack stack;
   velmcsv::writeTable(*kind, input, "input", writer, stack);
   stack.write(writer);

@@ -32,6 +32,13 @@ const ValueOption kValueOptions[] = {
     {"orth-cycle", nullptr, &DecisionOptions::orthographyCycle},
 };
 
+// The options without a value: each sets its flag.
+bool DecisionOptions::*findFlag(std::string_view name) {
+  if (name == "pedantic") return &DecisionOptions::pedantic;
+  if (name == "csv") return &DecisionOptions::csv;
+  return nullptr;
+}
+
 const ValueOption* findValueOption(std::string_view name) {
   for (const ValueOption& option : kValueOptions) {
     if (name == option.name) return &option;
@@ -81,6 +88,7 @@ const std::string& usageText() {
       "  --update-cycle=CYCLE           Fast-guess/deadline update cycle [default: 20]\n"
       "  --orth-cycle=CYCLE             Cycle to identify orthography [default: 1]\n"
       "  --pedantic                     Require exact orthography match\n"
+      "  --csv                          Write the decisions as CSV, with their criteria\n"
       "\n";
   return text;
 }
@@ -107,9 +115,9 @@ bool parseLongOption(std::string_view argument, const char* next, DecisionOption
   if (name == "version") {
     throw ProgramExit(0, std::string(kProgram) + " version " + kVersion + "\n");
   }
-  if (name == "pedantic") {
+  if (bool DecisionOptions::*flag = findFlag(name)) {
     if (hasEquals) failWithUsage(std::string(argument) + " must not have an argument");
-    options.pedantic = true;
+    options.*flag = true;
     return false;
   }
   const ValueOption* option = findValueOption(name);

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "analysis/csv_writer.h"
 #include "lexdecision/decision_procedure.h"
+#include "lexdecision/decision_table.h"
 #include "lexdecision/line_patterns.h"
 #include "lexdecision/line_reader.h"
 
@@ -22,15 +24,38 @@ Decision decide(std::istream& input, const DecisionOptions& options) {
   return procedure.result();
 }
 
-void decideStream(std::istream& input, const std::string& name, const DecisionOptions& options,
-                  std::ostream& out, std::ostream& errors) {
-  Decision decision = decide(input, options);
-  out << formatDecision(decision) << '\n';
+namespace {
+
+// The decision's result line, after "FILE " when `file` is not empty; with
+// --csv its row instead, "-" naming standard input.
+void writeDecision(const std::string& file, const Decision& decision,
+                   const DecisionOptions& options, std::ostream& out) {
+  if (options.csv) {
+    analysis::CsvWriter(out).writeRow(decisionRow(file.empty() ? "-" : file, decision, options));
+  } else {
+    if (!file.empty()) out << file << ' ';
+    out << formatDecision(decision) << '\n';
+  }
   out.flush();
+}
+
+// Decides `input`, named `file` in the output ("" for standard input) and
+// `name` in the warning.
+void decideNamed(std::istream& input, const std::string& file, const std::string& name,
+                 const DecisionOptions& options, std::ostream& out, std::ostream& errors) {
+  Decision decision = decide(input, options);
+  writeDecision(file, decision, options, out);
   if (!decision.activationLinesFound) {
     errors << "velmld: " << name << ": no activation lines found\n";
     errors.flush();
   }
+}
+
+}  // namespace
+
+void decideStream(std::istream& input, const std::string& name, const DecisionOptions& options,
+                  std::ostream& out, std::ostream& errors) {
+  decideNamed(input, "", name, options, out, errors);
 }
 
 bool decideFile(const std::string& path, const DecisionOptions& options, std::ostream& out,
@@ -48,13 +73,13 @@ bool decideFile(const std::string& path, const DecisionOptions& options, std::os
     errors.flush();
     return false;
   }
-  out << path << ' ';
-  decideStream(file, path, options, out, errors);
+  decideNamed(file, path, path, options, out, errors);
   return true;
 }
 
 int decideAll(const std::vector<std::string>& files, const DecisionOptions& options,
               std::istream& standardInput, std::ostream& out, std::ostream& errors) {
+  if (options.csv) analysis::CsvWriter(out).writeRow(decisionColumns());
   if (files.empty()) {
     decideStream(standardInput, "standard input", options, out, errors);
     return 0;

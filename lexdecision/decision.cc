@@ -2,8 +2,6 @@
 
 namespace velmld {
 
-namespace {
-
 const char* verdictWord(Verdict verdict) {
   switch (verdict) {
     case Verdict::Yes: return "YES";
@@ -29,8 +27,6 @@ const char* updateWord(const Decision& decision) {
   if (decision.deadlineUpdated) return "deadline";
   return "neither";
 }
-
-}  // namespace
 
 std::string formatDecision(const Decision& decision) {
   std::string line = decision.orthography.empty() ? "?" : decision.orthography;

@@ -29,6 +29,13 @@ struct Decision {
 // deadline and both.
 std::string formatDecision(const Decision& decision);
 
+// The words of the result line: YES, NO or UNDECIDED; REACHED-EOD,
+// DEADLINE-REACHED, ENTRY-CRITERION or FAST-GUESS; neither, fast-guess,
+// deadline or both.
+const char* verdictWord(Verdict verdict);
+const char* reasonWord(DecisionReason reason);
+const char* updateWord(const Decision& decision);
+
 }  // namespace velmld
 
 #endif

@@ -19,6 +19,7 @@ struct DecisionOptions {
   int32_t updateCycle = 20;               // the cycle whose total decides both updates
   int32_t orthographyCycle = 1;           // the cycle whose feature lines spell the orthography
   bool pedantic = false;                  // entry criterion counts only for the orthography's own entry
+  bool csv = false;                       // decisions as CSV rows under a header row
 };
 
 }  // namespace velmld

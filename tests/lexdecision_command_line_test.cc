@@ -74,6 +74,12 @@ const std::string kUsage = readFile(kFixtures + "/usage.txt");
 const std::string kCat = "cat.acts cat YES 17 ENTRY-CRITERION neither-updated\n";
 const std::string kCatAtHalf = "cat.acts cat YES 10 ENTRY-CRITERION neither-updated\n";
 const std::string kBlik = "blik.acts blik NO 42 DEADLINE-REACHED neither-updated\n";
+// --csv: the header, and the criteria of the defaults that end each row.
+const std::string kCsvHeader =
+    "file,orthography,decision,cycle,reason,updated,entry_criterion,fast_guess,deadline,"
+    "lengthened_deadline,reduced_fast_guess,update_fg_criterion,update_dl_criterion,update_cycle,"
+    "orth_cycle,pedantic\n";
+const std::string kDefaultCriteria = "0.69,10,42,48,1.98,0.2,0.112,20,1,no\n";
 
 std::string describe(const std::vector<std::string>& arguments) {
   std::string text = "velmld";
@@ -124,6 +130,24 @@ TEST(LexdecisionCommandLine, RunsEachCommandLine) {
       {{"--deadline=30", "--lengthened-deadline=35", "--update-dl-criterion=0.05", "blik.acts"},
        "", 0, "blik.acts blik NO 35 DEADLINE-REACHED deadline-updated\n", ""},
       {{"--pedantic", "cat.acts"}, "", 0, kCat, ""},
+      // Decisions as CSV: a header, a row per input with the criteria used;
+      // an undecided input has no cycle, standard input is "-".
+      {{"--csv", "cat.acts", "blik.acts", "truncated.acts"}, "", 0,
+       kCsvHeader + "cat.acts,cat,YES,17,ENTRY-CRITERION,neither," + kDefaultCriteria +
+           "blik.acts,blik,NO,42,DEADLINE-REACHED,neither," + kDefaultCriteria +
+           "truncated.acts,cat,UNDECIDED,,REACHED-EOD,neither," + kDefaultCriteria,
+       ""},
+      {{"--csv"}, "cat.acts", 0,
+       kCsvHeader + "-,cat,YES,17,ENTRY-CRITERION,neither," + kDefaultCriteria, ""},
+      {{"-d30", "--pedantic", "--reduced-fast-guess=0.125", "--csv", "blik.acts"}, "", 0,
+       kCsvHeader + "blik.acts,blik,NO,30,DEADLINE-REACHED,neither,0.69,10,30,48,0.125,0.2,0.112,"
+                    "20,1,yes\n",
+       ""},
+      {{"--csv", "usage.txt", "missing.acts"}, "", 1,
+       kCsvHeader + "usage.txt,,UNDECIDED,,REACHED-EOD,neither," + kDefaultCriteria,
+       "velmld: usage.txt: no activation lines found\n"
+       "velmld: missing.acts: No such file or directory\n"},
+      {{"--csv=yes"}, "", 1, "", "--csv=yes must not have an argument\n" + kUsage},
       // Help and version.
       {{"-h"}, "", 0, kUsage, ""},
       {{"-xh", "cat.acts"}, "", 0, kUsage, ""},

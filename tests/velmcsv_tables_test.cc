@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "velmcsv/activation_table.h"
-#include "velmcsv/csv_writer.h"
+#include "analysis/csv_writer.h"
 #include "velmcsv/error.h"
 #include "analysis/line_input.h"
 #include "velmcsv/rt_table.h"
@@ -18,6 +18,8 @@
 
 namespace velmcsv {
 namespace {
+
+using analysis::CsvWriter;
 
 using Table = std::vector<std::vector<std::string>>;
 

@@ -83,7 +83,8 @@ const std::vector<std::string>& activationColumns() {
   return columns;
 }
 
-void writeActivationRows(analysis::LineInput& input, const std::string& file, CsvWriter& out) {
+void writeActivationRows(analysis::LineInput& input, const std::string& file,
+                         analysis::CsvWriter& out) {
   // The stimulus as the visual-feature lines of the current cycle spell it,
   // one character per position, without the blanks that pad it.
   std::string presented, stimulus;

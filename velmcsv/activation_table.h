@@ -12,7 +12,7 @@
 #ifndef VELMCSV_ACTIVATION_TABLE_H_
 #define VELMCSV_ACTIVATION_TABLE_H_
 
-#include "velmcsv/csv_writer.h"
+#include "analysis/csv_writer.h"
 #include "analysis/line_input.h"
 
 namespace velmcsv {
@@ -23,7 +23,8 @@ const std::vector<std::string>& activationColumns();
 // Reads the rest of `input`, skipping comment and blank lines, and writes
 // its rows, naming `file` in each. Throws Error on any other line that is
 // not of the format.
-void writeActivationRows(analysis::LineInput& input, const std::string& file, CsvWriter& out);
+void writeActivationRows(analysis::LineInput& input, const std::string& file,
+                         analysis::CsvWriter& out);
 
 // Converts one line (not a comment); false when it is not of the format.
 // Lines that carry no value leave `row` empty.

@@ -8,7 +8,7 @@
 #include "analysis/line_input.h"
 #include "analysis/output_target.h"
 #include "velmcsv/activation_table.h"
-#include "velmcsv/csv_writer.h"
+#include "analysis/csv_writer.h"
 #include "velmcsv/error.h"
 #include "velmcsv/rt_table.h"
 #include "velmcsv/statistics_table.h"
@@ -80,7 +80,7 @@ std::optional<TableKind> kindOfFiles(const std::vector<std::string>& paths,
 void runConversion(const CsvOptions& options, std::istream& standardInput) {
   std::optional<TableKind> table = kindOfFiles(options.inputs, standardInput);
   analysis::OutputTarget output(options.output, options.force, options.inputs);
-  CsvWriter writer(output.stream());
+  analysis::CsvWriter writer(output.stream());
   TableStack stack;
   for (const std::string& path : options.inputs) {
     OpenInput input(path, standardInput);
@@ -96,7 +96,7 @@ void runConversion(const CsvOptions& options, std::istream& standardInput) {
 }
 
 void writeTable(ResultKind kind, analysis::LineInput& input, const std::string& file,
-                CsvWriter& writer, TableStack& stack) {
+                analysis::CsvWriter& writer, TableStack& stack) {
   switch (kind) {
     case ResultKind::Activations: writeActivationRows(input, file, writer); break;
     case ResultKind::ReactionTimes: stack.add(file, readRTTable(input)); break;

@@ -8,7 +8,7 @@
 
 #include "analysis/line_input.h"
 #include "velmcsv/command_line.h"
-#include "velmcsv/csv_writer.h"
+#include "analysis/csv_writer.h"
 #include "velmcsv/result_kind.h"
 #include "velmcsv/table_stack.h"
 
@@ -24,7 +24,7 @@ void runConversion(const CsvOptions& options, std::istream& standardInput);
 // fixed and the header written before), those of the other kinds to
 // `stack`, which writes them once every file is read.
 void writeTable(ResultKind kind, analysis::LineInput& input, const std::string& file,
-                CsvWriter& writer, TableStack& stack);
+                analysis::CsvWriter& writer, TableStack& stack);
 
 }  // namespace velmcsv
 

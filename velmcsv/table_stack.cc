@@ -10,7 +10,7 @@ void TableStack::add(const std::string& file, Table table) {
   tables_.emplace_back(file, std::move(table));
 }
 
-void TableStack::write(CsvWriter& out) const {
+void TableStack::write(analysis::CsvWriter& out) const {
   std::vector<std::string> header = {"file"};
   header.insert(header.end(), columns_.begin(), columns_.end());
   out.writeRow(header);

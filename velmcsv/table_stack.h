@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "velmcsv/csv_writer.h"
+#include "analysis/csv_writer.h"
 #include "velmcsv/table.h"
 
 namespace velmcsv {
@@ -21,7 +21,7 @@ class TableStack {
   // Adds the rows of `table`, read from the file named `file`.
   void add(const std::string& file, Table table);
   // The header row and then the rows, in the order they were added.
-  void write(CsvWriter& out) const;
+  void write(analysis::CsvWriter& out) const;
 
  private:
   void addColumns(const std::vector<std::string>& columns);

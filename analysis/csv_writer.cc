@@ -1,6 +1,6 @@
-#include "velmcsv/csv_writer.h"
+#include "analysis/csv_writer.h"
 
-namespace velmcsv {
+namespace analysis {
 
 void CsvWriter::writeRow(const std::vector<std::string>& fields) {
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -23,4 +23,4 @@ void CsvWriter::writeField(const std::string& field) {
   out_ << '"';
 }
 
-}  // namespace velmcsv
+}  // namespace analysis
