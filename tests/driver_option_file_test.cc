@@ -1,8 +1,12 @@
 // Option files (-o) and the defaults file: fields, comments, options that
 // must stand on one line, nesting, and the faults of each.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +16,8 @@
 #include "driver/option_file.h"
 #include "driver/option_parser.h"
 #include "driver/options.h"
+#include "tests/support/child_process.h"
+#include "tests/support/error_text.h"
 #include "tests/support/temp_directory.h"
 
 namespace velm {
@@ -190,9 +196,40 @@ TEST(DefaultsFile, IsFoundInTheHomeDirectoryOnlyWhenItExists) {
   EXPECT_EQ(defaultsFilePath(), path);
 }
 
+// With HOME a plain file the status query fails, and its error names the
+// path tried: HOME followed by the file name.
+TEST(DefaultsFile, CandidateIsTheFileNameInsideHome) {
+  TempDirectory dir;
+  std::string plain = dir.write("plain", "");
+  HomeSetting home(plain.c_str());
+  EXPECT_EQ(testing::errorOf([] { defaultsFilePath(); }),
+            "Error with file " + plain + "/.velmdefaults: Not a directory");
+}
+
+// What defaultsFilePath gives, with HOME as `home` (unset for none), in a
+// child process whose root directory is `root`, so that a defaults file may
+// stand at the root without touching the machine's own. A user other than
+// root changes the root in a user namespace of its own.
+std::string defaultsFileWithRootAt(const std::string& root, const char* home) {
+  return testing::runInChild([&]() -> std::string {
+    if (geteuid() != 0 && unshare(CLONE_NEWUSER) != 0) return "(no user namespace)";
+    if (chroot(root.c_str()) != 0 || chdir("/") != 0)
+      return std::string("(cannot change the root: ") + std::strerror(errno) + ")";
+    HomeSetting setting(home);
+    return defaultsFilePath();
+  });
+}
+
+// An unset HOME counts as empty: the candidate is /.velmdefaults.
 TEST(DefaultsFile, IsLookedForAtTheRootWhenHomeIsUnset) {
-  HomeSetting home(nullptr);
-  EXPECT_EQ(defaultsFilePath(), "");  // no /.velmdefaults on a test machine
+  TempDirectory root;
+  if (geteuid() != 0 && defaultsFileWithRootAt(root.path(), nullptr) == "(no user namespace)")
+    GTEST_SKIP() << "this process may not change its root directory";
+  EXPECT_EQ(defaultsFileWithRootAt(root.path(), nullptr), "");
+  root.write(".velmdefaults", "-q\n");
+  EXPECT_EQ(defaultsFileWithRootAt(root.path(), nullptr), "/.velmdefaults");
+  EXPECT_EQ(defaultsFileWithRootAt(root.path(), ""), "/.velmdefaults");
+  EXPECT_EQ(defaultsFileWithRootAt(root.path(), "/home"), "");
 }
 
 }  // namespace

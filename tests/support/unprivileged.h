@@ -3,10 +3,8 @@
 // up. dropRootPrivileges: in the calling process, when it runs as root, sets
 // the supplementary groups, the group and the user to nobody (kNobody); does
 // nothing for any other user. False when a step fails. runUnprivileged:
-// runs `action` in a forked child that has dropped them and returns the text
-// the action returned, or a text in parentheses that says why the child gave
-// none. The action reports through that text: assertions in the child are
-// lost with it.
+// runInChild (tests/support/child_process.h) with root's rights dropped
+// before `action` runs.
 #ifndef VELM_TESTS_SUPPORT_UNPRIVILEGED_H_
 #define VELM_TESTS_SUPPORT_UNPRIVILEGED_H_
 
