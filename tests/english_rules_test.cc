@@ -7,6 +7,7 @@
 // the vocabulary the rules read regularly.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -313,6 +314,67 @@ TEST_F(EnglishRules, ReadsMostOfTheVocabularyRegularly) {
   EXPECT_GT(total, 6000u);
   EXPECT_GE(regular.size() * 100, total * 89)
       << regular.size() << " regular lines of " << total;
+}
+
+// The data lines of the committed vocabulary: every line that is neither
+// blank nor a "#" comment, as the lists print them.
+std::vector<std::string> vocabularyLines() {
+  std::ifstream in(std::string(SOURCE_DIR) + "/Languages/english-sem-1.1.7.1/vocabulary");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line[start] != '#') lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string secondField(const std::string& line) {
+  std::istringstream fields(line);
+  std::string spelling, pronunciation;
+  fields >> spelling >> pronunciation;
+  return pronunciation;
+}
+
+// Each data line of the vocabulary is in exactly one of the two lists, each
+// list in the vocabulary's order: --reglist the lines whose pronunciation is
+// the rules' reading of their spelling (as --reg reads it), --irreglist the
+// others, each followed by " reg: " and that reading.
+TEST_F(EnglishRules, RegularAndIrregularListsSplitTheVocabularyExactly) {
+  const std::vector<std::string> vocabulary = vocabularyLines();
+  ASSERT_GT(vocabulary.size(), 6000u);
+  const std::vector<std::string> regular = resultLines(run({"--reglist"}).out);
+  std::vector<std::string> irregular, irregularReadings;
+  for (const std::string& line : resultLines(run({"--irreglist"}).out)) {
+    size_t mark = line.rfind(" reg: ");
+    ASSERT_NE(mark, std::string::npos) << line;
+    irregular.push_back(line.substr(0, mark));
+    irregularReadings.push_back(line.substr(mark + 6));
+  }
+  std::vector<std::string> spellings;
+  for (const std::string& line : vocabulary) spellings.push_back(line.substr(0, line.find(' ')));
+  const std::map<std::string, Reading> readings = readAll(spellings);
+
+  size_t r = 0, i = 0;
+  for (const std::string& line : vocabulary) {
+    auto read = readings.find(line.substr(0, line.find(' ')));
+    ASSERT_NE(read, readings.end()) << line;
+    const std::string& rules = read->second.pronunciation;
+    if (r < regular.size() && regular[r] == line) {
+      EXPECT_EQ(secondField(line), rules) << "listed as regular: " << line;
+      ++r;
+    } else if (i < irregular.size() && irregular[i] == line) {
+      EXPECT_NE(secondField(line), rules) << "listed as irregular: " << line;
+      EXPECT_EQ(irregularReadings[i], rules) << line;
+      ++i;
+    } else {
+      ADD_FAILURE() << "in neither list, or out of order: " << line;
+      return;
+    }
+  }
+  EXPECT_EQ(r, regular.size()) << "lines not in the vocabulary from: "
+                               << (r < regular.size() ? regular[r] : "");
+  EXPECT_EQ(i, irregular.size()) << "lines not in the vocabulary from: "
+                                 << (i < irregular.size() ? irregular[i] : "");
 }
 
 }  // namespace
