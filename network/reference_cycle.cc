@@ -1,6 +1,7 @@
 #include "network/reference_cycle.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "language/language.h"
@@ -21,12 +22,81 @@ struct Network {
   PositionalLayer& letters;
   Lexicon& orthography;
   Lexicon& phonology;
-  const GPCRoute& route;
+  GPCRoute& route;
   PositionalLayer& phonemes;
   SemanticLayer* semantics;
   int semanticTarget;
   RandomStream& random;
+  const NoiseSource& gpcNoise;
+  bool& gpcStarted;
+  int& gpcLetterCount;
 };
+
+// The first unit of position p with the highest activation.
+int winner(const PositionalLayer& layer, int p) {
+  int w = 0;
+  for (int u = 1; u < layer.units(); ++u) {
+    if (layer.activation(p, u) > layer.activation(p, w)) w = u;
+  }
+  return w;
+}
+
+// One draw of the random stream as a fraction: random / 2^31.
+float draw(RandomStream& random) { return static_cast<float>(random.next()) / 2147483648.0f; }
+
+void gpcOnset(Network& m, int cycle, int onset) {
+  const Parameters& P = m.parameter;
+  if (cycle >= onset) {
+    m.gpcStarted = true;
+    if (P[GPCOnsetThreshold] > 0.0f) {
+      for (int p = 0; p < m.letters.positions(); ++p) {
+        if (m.letters.activation(p, winner(m.letters, p)) < P[GPCOnsetThreshold])
+          m.gpcStarted = false;
+      }
+    }
+  }
+  if (!m.gpcStarted && P[GPCEarlyOnsetProbability] > 0.0f &&
+      draw(m.random) <= P[GPCEarlyOnsetProbability])
+    m.gpcStarted = true;
+  if (m.gpcStarted) m.gpcLetterCount = m.gpcLetterCount + 1;
+}
+
+void gpcRouteStep(Network& m) {
+  const Parameters& P = m.parameter;
+  const int n = m.route.outputLength();
+  m.route.reset();
+  const int L = m.letters.positions();
+  if (P[GPCCriticalPhonology] != 0.0f) {
+    const int r = n - 1;
+    float d = 0.0f;
+    if (r >= 0 && r < m.phonemes.positions()) {
+      for (int u = 0; u < m.phonemes.units(); ++u) d = std::max(d, m.phonemes.activation(r, u));
+    }
+    if (d >= P[GPCCriticalPhonology])
+      m.gpcLetterCount = m.gpcLetterCount + 1;
+    else if (P[GPCEarlyLetterProbability] > 0.0f && draw(m.random) <= P[GPCEarlyLetterProbability])
+      m.gpcLetterCount = m.gpcLetterCount + 1;
+  } else {
+    m.gpcLetterCount = L;
+    m.route.setComplete();
+  }
+  if (m.gpcLetterCount > L) {
+    m.gpcLetterCount = L;
+    m.route.setComplete();
+  }
+  for (int p = 0; p < m.gpcLetterCount; ++p) {
+    const int w = winner(m.letters, p);
+    const float a = m.letters.activation(p, w);
+    m.route.addLetter(m.language.letter(w), a >= P[GPCInputThreshold] ? a : 0.0f);
+    if (w == 0) {
+      m.route.setComplete();
+      break;
+    }
+  }
+  m.route.translate();
+  m.route.applyOutputRules();
+  m.route.addNoise(true, P[GPCNoise], m.gpcNoise);
+}
 
 void letterNetInputs(Network& m) {
   const Parameters& P = m.parameter;
@@ -322,25 +392,84 @@ void updates(Network& m) {
                                P[SemanticsThreshold], P[SemanticsDecayTrigger], m.random);
 }
 
+// The winners of the phoneme positions in order, cut at a blank winner
+// while every winner so far reached MinReadingPhonology; trailing blanks go.
+std::string outputPronunciation(const Network& m) {
+  std::string O;
+  bool strong = true;
+  for (int p = 0; p < m.phonemes.positions(); ++p) {
+    const int w = winner(m.phonemes, p);
+    O += m.language.phoneme(w);
+    if (m.phonemes.activation(p, w) < m.parameter[MinReadingPhonology]) strong = false;
+    if (strong && w == 0) break;
+  }
+  while (!O.empty() && O.back() == kBlank) O.pop_back();
+  return O;
+}
+
+// The target comparison: a nonword against the rule pronunciation, a word
+// against its linked pronunciations (the first exact one, else the most
+// matching positions, ties to the more frequent, then the earlier link).
+void compareWithTarget(const Network& m, const std::string& O, const std::string& stimulus,
+                       const std::string& rule, TargetMatch& result) {
+  const int size = static_cast<int>(O.size());
+  const int entry = m.orthography.find(stimulus);
+  if (entry == -1) {
+    result.target = rule;
+    const int length = static_cast<int>(rule.size());
+    int matching = 0;
+    for (int i = 0; i < size && i < length; ++i) matching += O[i] == rule[i];
+    result.matching = matching;
+    result.correct = size == length && matching == size;
+    result.mismatching = std::max(size, length) - matching;
+    return;
+  }
+  result.matching = -1;
+  result.target.clear();
+  result.correct = false;
+  float best = 0.0f;
+  for (int q : m.orthography.links(entry)) {
+    const int count = m.phonology.length(q) - 1;  // the phonemes, without the blank
+    int k = 0;
+    for (int l = 0; l < size && l < count; ++l) k += m.language.phoneme(m.phonology.codeAt(q, l)) == O[l];
+    if (count == size && k == size) {
+      result.target = m.phonology.spelling(q);
+      result.correct = true;
+      result.matching = k;
+      result.mismatching = 0;
+      return;
+    }
+    const float f = m.phonology.frequency(q);
+    if (k > result.matching || (k == result.matching && f > best)) {
+      result.target = m.phonology.spelling(q);
+      result.matching = k;
+      best = f;
+      result.mismatching = std::max(count, size) - k;
+    }
+  }
+}
+
 }  // namespace
 
 void runReferenceCycle(Model& model) {
-  Network m{model.parameters_,  model.language_,   *model.features_,
-            *model.letters_,    *model.orthography_, *model.phonology_,
-            *model.gpcRoute_,   *model.phonemes_,  model.semantics_.get(),
-            model.semanticTarget_, model.noise_};
+  Network m{model.parameters_,    model.language_,      *model.features_,
+            *model.letters_,      *model.orthography_,  *model.phonology_,
+            *model.gpcRoute_,     *model.phonemes_,     model.semantics_.get(),
+            model.semanticTarget_, model.noise_,        model.gpcNoise_,
+            model.gpcStarted_,    model.gpcLetterCount_};
   ++model.cycleCount_;
-  if (!model.gpcStarted_) model.testGPCOnset();
+  if (!m.gpcStarted) gpcOnset(m, model.cycleCount_, model.integerParameter(GPCOnset));
   letterNetInputs(m);
   orthographicNetInputs(m);
   phonologicalNetInputs(m);
-  if (model.gpcStarted_) model.stepGPCRoute();
+  if (m.gpcStarted) gpcRouteStep(m);
   phonemeNetInputs(m);
   if (m.semantics)
     semanticNetInputs(m, model.cycleCount_ >= model.integerParameter(SemanticsExternalOnset));
   updates(m);
-  model.buildOutputPronunciation();
-  model.compareWithTarget();
+  model.outputPronunciation_ = outputPronunciation(m);
+  compareWithTarget(m, model.outputPronunciation_, model.stimulus_, model.rulePronunciation_,
+                    model.match_);
 }
 
 }  // namespace velm

@@ -10,11 +10,13 @@ namespace velm {
 
 class Model;
 
-// One processing cycle of `model`. The net inputs of the letters, both
-// lexicons, the phonemes (the GPC route's contribution included) and the
-// semantic units, and the activation updates of every layer, are computed
-// here; the GPC onset and route step, the output pronunciation and the
-// target comparison are the Model's own.
+// One processing cycle of `model`, every step of it computed here: the GPC
+// onset test and route step, the net inputs of the letters, both lexicons,
+// the phonemes (the GPC route's contribution included) and the semantic
+// units, the activation updates of every layer, the output pronunciation
+// and the target comparison. The GPC route's own work on the letters it is
+// offered (GPCRoute::translate, applyOutputRules, addNoise) is left to the
+// route.
 void runReferenceCycle(Model& model);
 
 }  // namespace velm

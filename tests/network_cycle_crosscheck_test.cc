@@ -1,6 +1,14 @@
 // The optimised processing cycle against the term-by-term transcription of
 // its equations: two networks of the tiny language, driven alike and seeded
-// alike before every cycle, must hold the same activations bit for bit.
+// alike before every cycle, must hold the same activations bit for bit, and
+// the same GPC state, pronunciation and target comparison. Every step of the
+// cycle is transcribed, the GPC onset and route step, the output
+// pronunciation and the target comparison included. What both cycles share,
+// and this check therefore cannot see, is checked elsewhere: the GPC route's
+// own work on the letters it is offered (GPCRoute::translate,
+// applyOutputRules, addNoise) in gpc_route_test.cc,
+// PositionalLayer::lateralInhibit in layers_update_test.cc, and the random
+// stream and gaussianNoise in network_random_stream_test.cc.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -44,11 +52,24 @@ std::vector<uint32_t> stateBits(const Model& m) {
   const GPCRoute& route = m.gpcRoute();
   for (int i = 0; i < route.outputLength(); ++i) add(route.outputActivation(i));
   for (int i = 0; i < route.bodyOutputLength(); ++i) add(route.bodyActivation(i));
+  bits.push_back(m.gpcStarted());
   bits.push_back(static_cast<uint32_t>(m.gpcLetterCount()));
   bits.push_back(static_cast<uint32_t>(m.matchCount()));
   bits.push_back(static_cast<uint32_t>(m.mismatchCount()));
   bits.push_back(m.isCorrect());
   return bits;
+}
+
+// "" when both hold the same bits, else the first place where they part.
+std::string firstDifference(const std::vector<uint32_t>& optimised,
+                            const std::vector<uint32_t>& reference) {
+  if (optimised == reference) return "";
+  if (optimised.size() != reference.size())
+    return std::to_string(optimised.size()) + " values against " + std::to_string(reference.size());
+  size_t i = 0;
+  while (optimised[i] == reference[i]) ++i;
+  return "value " + std::to_string(i) + " of " + std::to_string(optimised.size()) + ": " +
+         std::to_string(optimised[i]) + " against " + std::to_string(reference[i]);
 }
 
 std::string resultText(const Model& m) {
@@ -96,6 +117,16 @@ std::vector<std::pair<const char*, float>> withNoise() {
   return changes;
 }
 
+// The GPC route reading the whole string at once, once every letter
+// position's winner is strong enough, and a lower naming bar.
+std::vector<std::pair<const char*, float>> wholeStringAtOnce() {
+  auto changes = kAllActive;
+  changes.insert(changes.end(), {{"GPCCriticalPhonology", 0.0f},
+                                 {"GPCOnsetThreshold", 0.2f},
+                                 {"MinReadingPhonology", 0.3f}});
+  return changes;
+}
+
 class CycleCrossCheckTest : public ::testing::TestWithParam<Setting> {};
 
 TEST_P(CycleCrossCheckTest, OptimisedCycleEqualsTranscription) {
@@ -105,36 +136,52 @@ TEST_P(CycleCrossCheckTest, OptimisedCycleEqualsTranscription) {
     for (const auto& [name, value] : GetParam().changes) m->setParameter(name, value);
   }
 
-  // A run of stimuli without resets, so that each starts from the state the
-  // last one left, with a semantic target and decay cycles between them.
-  const char* stimuli[] = {"cat", "bass", "east", "tax", "sees", "assesses", "bat"};
+  // A run of stimuli, most without a reset, so that each starts from the
+  // state the last one left, with a semantic target and decay cycles between
+  // them; a reset now and then lets the next stimulus be read from rest, so
+  // that the GPC route reads other strings than the first one to the end.
+  struct Stimulus {
+    const char* text;
+    bool resetFirst;
+  };
+  const Stimulus stimuli[] = {{"bass", false}, {"cat", false},     {"sees", true},
+                              {"east", false}, {"tax", true},      {"assesses", true},
+                              {"bat", false},  {"beast", true},    {"bastes", true}};
   int cycle = 0;
-  for (const char* stimulus : stimuli) {
+  bool movedLexicon = false, started = false, spoke = false;
+  for (const auto& [stimulus, resetFirst] : stimuli) {
     for (Model* m : {&optimised.model, &reference.model}) {
+      if (resetFirst) m->reset();
       m->setStimulus(stimulus);
       m->setSemanticTarget(cycle % 3 == 0 ? 0 : -1);
     }
-    for (int i = 0; i < 60; ++i, ++cycle) {
+    for (int i = 0; i < 100; ++i, ++cycle) {
       optimised.model.seedNoise(1000 + cycle);
       optimised.model.runCycle();
       reference.model.seedNoise(1000 + cycle);
       runReferenceCycle(reference.model);
-      ASSERT_EQ(stateBits(optimised.model), stateBits(reference.model))
+      ASSERT_EQ(firstDifference(stateBits(optimised.model), stateBits(reference.model)), "")
           << stimulus << " cycle " << optimised.model.cycleCount();
       ASSERT_EQ(resultText(optimised.model), resultText(reference.model));
+      movedLexicon = movedLexicon || optimised.model.orthographicLexicon().totalActivation() > 0.0f;
+      started = started || optimised.model.gpcStarted();
+      spoke = spoke || !optimised.model.outputPronunciation().empty();
     }
     optimised.model.runDecayCycle();
     reference.model.runDecayCycle();
   }
-  // The runs above must have moved the network, or the check proves nothing.
-  EXPECT_GT(optimised.model.orthographicLexicon().totalActivation(), 0.0f);
-  EXPECT_GT(optimised.model.phonemeLayer().totalActivation(), 0.0f);
+  // The runs above must have moved the lexicon, started the route and read
+  // out pronunciations, or the check proves little.
+  EXPECT_TRUE(movedLexicon);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(spoke);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, CycleCrossCheckTest,
                          ::testing::Values(Setting{"TinyDefaults", {}},
                                            Setting{"AllActive", kAllActive},
-                                           Setting{"AllActiveWithNoise", withNoise()}),
+                                           Setting{"AllActiveWithNoise", withNoise()},
+                                           Setting{"WholeStringAtOnce", wholeStringAtOnce()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
