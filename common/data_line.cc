@@ -1,12 +1,12 @@
 #include "common/data_line.h"
 
-#include <cctype>
-
 namespace velm {
 
 namespace {
 
-bool isSpace(int c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The white space of the "C" locale, the one velm runs in, tested inline:
+// the test runs for every character of every language file.
+bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isLineEnd(int c) { return c == '\n' || c == '\r'; }
 
 // Counts the lines a reader passes, when it is asked to. A carriage return
@@ -96,7 +96,10 @@ bool readDataLine(std::istream& in, std::string& line, std::string_view commentC
   }
   long lineNumber = position != nullptr ? position->line : 0;
   bool ended = false;
-  while (line.size() < kMaxDataLineLength) {
+  // Gathered on the stack and copied once: the loop runs for every character.
+  char text[kMaxDataLineLength];
+  size_t length = 0;
+  while (length < kMaxDataLineLength) {
     int c = buffer->sbumpc();
     if (c == EOF || isLineEnd(c)) {
       ended = true;
@@ -105,11 +108,12 @@ bool readDataLine(std::istream& in, std::string& line, std::string_view commentC
       if (c == '\r' && position != nullptr && buffer->sgetc() == '\n') buffer->sbumpc();
       break;
     }
-    line.push_back(static_cast<char>(c));
+    text[length++] = static_cast<char>(c);
   }
   if (!ended && position != nullptr) position->overlong = restOfLineHoldsText(*buffer, counter);
   if (position != nullptr) position->line = lineNumber;
-  while (!line.empty() && isSpace(line.back())) line.pop_back();
+  while (length > 0 && isSpace(text[length - 1])) --length;
+  line.assign(text, length);
   return true;
 }
 

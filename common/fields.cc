@@ -1,17 +1,31 @@
 #include "common/fields.h"
 
+#include <array>
+
 namespace velm {
 
-std::vector<std::string> splitFields(std::string_view text, std::string_view separators) {
-  std::vector<std::string> fields;
-  size_t start = text.find_first_not_of(separators);
-  while (start != std::string_view::npos) {
-    size_t end = text.find_first_of(separators, start);
-    if (end == std::string_view::npos) end = text.size();
-    fields.emplace_back(text.substr(start, end - start));
-    start = text.find_first_not_of(separators, end);
+// One pass over the line with a table of the separators: a search of the
+// separators per character is what would make a long file slow.
+void splitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
+                     std::string_view separators) {
+  std::array<bool, 256> isSeparator{};
+  for (char c : separators) isSeparator[static_cast<unsigned char>(c)] = true;
+  auto separatorAt = [&](size_t i) { return isSeparator[static_cast<unsigned char>(text[i])]; };
+  fields.clear();
+  size_t i = 0;
+  for (;;) {
+    while (i < text.size() && separatorAt(i)) ++i;
+    if (i == text.size()) return;
+    size_t start = i;
+    while (i < text.size() && !separatorAt(i)) ++i;
+    fields.push_back(text.substr(start, i - start));
   }
-  return fields;
+}
+
+std::vector<std::string> splitFields(std::string_view text, std::string_view separators) {
+  std::vector<std::string_view> views;
+  splitFieldViews(text, views, separators);
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 }  // namespace velm

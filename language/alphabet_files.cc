@@ -150,6 +150,10 @@ void Language::readLettersFile(const std::string& directory) {
   letters_ = std::move(letters);
   vowelLetters_ = std::move(vowels);
   features_ = std::move(features);
+  // From the last to the first, so that the first index holding a character
+  // is the one kept.
+  for (int i = letterCount() - 1; i >= 0; --i)
+    letterIndexOf_[static_cast<unsigned char>(letters_[i])] = i;
 }
 
 // No comment character: a line starting with "#" defines the phoneme "#".

@@ -15,6 +15,7 @@
 namespace velm {
 
 Language::Language(const std::string& directory) : directory_(directory) {
+  letterIndexOf_.fill(-1);
   phonemeIndexOf_.fill(-1);
   readPropertiesFile(directory);
   readDefaultParameterValues(directory);
@@ -24,11 +25,6 @@ Language::Language(const std::string& directory) : directory_(directory) {
 }
 
 Language::~Language() = default;
-
-int Language::letterIndex(char c) const {
-  size_t i = letters_.find(c);
-  return i == std::string::npos ? -1 : static_cast<int>(i);
-}
 
 bool Language::isVowelLetter(char c) const {
   return vowelLetters_.find(c) != std::string::npos;

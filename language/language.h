@@ -74,10 +74,11 @@ class Language {
     return features_.data() + static_cast<size_t>(index) * featureCount_;
   }
 
-  // The first index holding `c`, or -1. letterIndex scans layer letters and
-  // the other letters alike; phonemeIndex looks up a table, as the cycle
-  // asks it for every phoneme of the GPC route's output.
-  int letterIndex(char c) const;
+  // The first index holding `c`, or -1, from a table by character:
+  // letterIndex covers layer letters and the other letters alike, and is
+  // asked for every letter the vocabulary holds; phonemeIndex is asked by
+  // the cycle for every phoneme of the GPC route's output.
+  int letterIndex(char c) const { return letterIndexOf_[static_cast<unsigned char>(c)]; }
   int phonemeIndex(char c) const { return phonemeIndexOf_[static_cast<unsigned char>(c)]; }
   // The blank is never a vowel.
   bool isVowelLetter(char c) const;
@@ -146,6 +147,7 @@ class Language {
   std::string vowelLetters_;
   std::string phonemes_;
   std::string vowelPhonemes_;
+  std::array<int, 256> letterIndexOf_;   // by character; -1 for none
   std::array<int, 256> phonemeIndexOf_;  // by character; -1 for none
   std::vector<uint8_t> features_;  // letterCount() rows of featureCount_ bytes
 

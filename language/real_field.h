@@ -2,14 +2,14 @@
 #ifndef VELM_LANGUAGE_REAL_FIELD_H_
 #define VELM_LANGUAGE_REAL_FIELD_H_
 
-#include <string>
+#include <string_view>
 
 namespace velm {
 
 // Stores the single-precision value of `field` and returns true when the
 // whole field is a decimal real (sign, digits, fraction, exponent; no
 // hexadecimal, infinity or not-a-number); returns false otherwise.
-bool readRealField(const std::string& field, float& value);
+bool readRealField(std::string_view field, float& value);
 
 }  // namespace velm
 

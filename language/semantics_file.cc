@@ -1,13 +1,15 @@
 #include "language/semantics_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <set>
+#include <memory_resource>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "common/data_line.h"
@@ -20,59 +22,74 @@ namespace velm {
 
 namespace {
 
+// Units in ascending order from `first` (-1: none); `nextOf`, when given,
+// holds each unit's successor, -1 at the end.
+struct UnitChain {
+  int first;
+  const std::vector<int>* nextOf;
+  int next(int unit) const { return nextOf == nullptr ? -1 : (*nextOf)[unit]; }
+};
+
 // The units each field can name, kept beside the unit list so that a link is
-// resolved in logarithmic time with the answers of a scan of the list: two
-// sorted tables of (key, unit), one keyed by full name, one by spelling.
+// resolved in constant time with the answers of a scan of the list. A full
+// name names one unit; a spelling names a chain of units, ascending, each
+// holding the next of the same spelling.
 class UnitIndex {
  public:
-  explicit UnitIndex(const std::vector<std::string>& unitNames) {
-    for (int unit = 0; unit < static_cast<int>(unitNames.size()); ++unit) {
+  UnitIndex(const std::vector<std::string>& unitNames, std::pmr::memory_resource* arena)
+      : byName_(arena), firstOfSpelling_(arena), nextOfSpelling_(unitNames.size(), -1) {
+    byName_.reserve(unitNames.size());
+    firstOfSpelling_.reserve(unitNames.size());
+    for (int unit = static_cast<int>(unitNames.size()) - 1; unit >= 0; --unit) {
       std::string_view name = unitNames[unit];
-      byName_.emplace_back(name, unit);
-      bySpelling_.emplace_back(name.substr(0, name.find('-')), unit);
+      byName_.emplace(name, unit);
+      auto [first, created] = firstOfSpelling_.try_emplace(name.substr(0, name.find('-')), unit);
+      if (!created) {
+        nextOfSpelling_[unit] = first->second;
+        first->second = unit;
+      }
     }
-    std::sort(byName_.begin(), byName_.end());
-    std::sort(bySpelling_.begin(), bySpelling_.end());
   }
 
   // The units `field` matches, ascending.
-  std::vector<int> matches(std::string_view field) const {
-    const Table& table = field.find('-') == std::string_view::npos ? bySpelling_ : byName_;
-    auto first = std::lower_bound(table.begin(), table.end(), Key(field, -1));
-    std::vector<int> units;
-    for (auto at = first; at != table.end() && at->first == field; ++at) units.push_back(at->second);
-    return units;
+  UnitChain matches(std::string_view field) const {
+    if (field.find('-') != std::string_view::npos) {
+      auto found = byName_.find(field);
+      return {found == byName_.end() ? -1 : found->second, nullptr};
+    }
+    auto found = firstOfSpelling_.find(field);
+    return {found == firstOfSpelling_.end() ? -1 : found->second, &nextOfSpelling_};
   }
 
  private:
-  using Key = std::pair<std::string_view, int>;
-  using Table = std::vector<Key>;
-  Table byName_;
-  Table bySpelling_;
+  std::pmr::unordered_map<std::string_view, int> byName_;
+  std::pmr::unordered_map<std::string_view, int> firstOfSpelling_;
+  std::vector<int> nextOfSpelling_;  // -1 ends a chain
 };
 
-// The word part of a field (before its first "-") in lower case; the
-// pronunciation after it keeps its case.
-std::string normaliseField(std::string field) {
-  size_t end = std::min(field.find('-'), field.size());
-  for (size_t i = 0; i < end; ++i)
-    field[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(field[i])));
-  return field;
+// Writes `field` into `normalised` with its word part (before its first
+// "-") in lower case; the pronunciation after it keeps its case.
+void normaliseField(std::string_view field, std::string& normalised) {
+  normalised.assign(field);
+  for (char& c : normalised) {
+    if (c == '-') break;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
 }
 
 // The unit a scan in unit order leaves for a field matching `units`, when
 // the scan stops at unit `stop`: the last match not after `stop`, or -1.
-int lastMatchUpTo(const std::vector<int>& units, int stop) {
-  auto after = std::upper_bound(units.begin(), units.end(), stop);
-  return after == units.begin() ? -1 : *(after - 1);
+int lastMatchUpTo(UnitChain units, int stop) {
+  int last = -1;
+  for (int unit = units.first; unit >= 0 && unit <= stop; unit = units.next(unit)) last = unit;
+  return last;
 }
 
 // Resolves both fields as the scan would: it stops at the first unit where
 // both have matched, which is the later of their first matches.
-std::pair<int, int> resolve(const std::vector<int>& fromUnits, const std::vector<int>& toUnits) {
-  int stop = !fromUnits.empty() && !toUnits.empty()
-                 ? std::max(fromUnits.front(), toUnits.front())
-                 : std::numeric_limits<int>::max();
+std::pair<int, int> resolve(UnitChain fromUnits, UnitChain toUnits) {
+  int stop = fromUnits.first >= 0 && toUnits.first >= 0 ? std::max(fromUnits.first, toUnits.first)
+                                                        : std::numeric_limits<int>::max();
   return {lastMatchUpTo(fromUnits, stop), lastMatchUpTo(toUnits, stop)};
 }
 
@@ -88,12 +105,18 @@ std::vector<SemanticLink> readSemanticsFile(const std::string& path,
   if (!in)
     throw Error(formatMessage("Cannot read lexical data file '%s': %s", path.c_str(),
                               std::strerror(errno)));
-  UnitIndex index(unitNames);
+  // The tables live as long as the read and are dropped whole, so their
+  // nodes come from one arena.
+  std::pmr::monotonic_buffer_resource arena;
+  UnitIndex index(unitNames, &arena);
   std::vector<SemanticLink> links;
-  std::set<std::pair<int, int>> linked;
+  std::pmr::unordered_set<uint64_t> linked(&arena);  // from unit in the high half, to unit in the low
   std::string line;
+  std::vector<std::string_view> fields;
+  std::string from;
+  std::string to;
   while (readDataLine(in, line, "#")) {
-    std::vector<std::string> fields = splitFields(line, kFieldSeparators);
+    splitFieldViews(line, fields);
     if (fields.size() != 3) lineError("Incorrect number of fields for semantics file entry: %s", line);
     float strength = 0.0f;
     if (!readRealField(fields[2], strength))
@@ -101,15 +124,16 @@ std::vector<SemanticLink> readSemanticsFile(const std::string& path,
     if (strength < -1.0f || strength > 1.0f)
       lineError("illegal semantics lateral excitation strength in entry: %s", line);
 
-    std::string from = normaliseField(fields[0]);
-    std::string to = normaliseField(fields[1]);
+    normaliseField(fields[0], from);
+    normaliseField(fields[1], to);
     auto [fromUnit, toUnit] = resolve(index.matches(from), index.matches(to));
     if (fromUnit < 0) lineError("No match for the 'from' field in semantics file entry: %s", line);
     if (toUnit < 0) lineError("No match for the 'to' field in semantics file entry: %s", line);
     if (fromUnit == toUnit)
       throw Error(formatMessage("%s cannot have a lateral link to itself in the Semantics layer",
                                 from.c_str()));
-    if (!linked.emplace(fromUnit, toUnit).second)
+    uint64_t pair = static_cast<uint64_t>(fromUnit) << 32 | static_cast<uint32_t>(toUnit);
+    if (!linked.insert(pair).second)
       throw Error(formatMessage(
           "cannot have more than one semantics lateral link between %s and %s", from.c_str(),
           to.c_str()));

@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
+#include <algorithm>
+#include <memory>
+#include <memory_resource>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -35,14 +39,78 @@ struct VocabularyLine {
   float imageability = -1.0f;  // -1: not rated
 };
 
-// An entry while the vocabulary is read; `index` is its place in the lexicon
-// once the map is complete.
-struct PendingEntry {
-  LexicalEntry entry;
-  int index = -1;
-};
+// std::string_view's order (bytes compared as unsigned char, then length),
+// compared inline: keys mostly differ in their first bytes, and the sort of a
+// lexicon makes hundreds of thousands of comparisons.
+bool keyBefore(std::string_view a, std::string_view b) {
+  size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  }
+  return a.size() < b.size();
+}
 
-using EntryMap = std::map<std::string, PendingEntry>;
+// The entries of one lexicon while the vocabulary is read, found by key in
+// constant time. An entry is named by the number it was created with; its
+// place in the lexicon, ascending key order, is known once reading ends.
+class EntryTable {
+ public:
+  explicit EntryTable(std::pmr::memory_resource* arena) : numbers_(arena) {}
+
+  // The entry under `key`, created from `text` when absent. A line that
+  // repeats an earlier key adds to that entry, in SEPARATE mode too, so each
+  // key yields one lexicon entry.
+  int findOrCreate(const std::string& key, const std::string& text, EntryKind kind,
+                   const Language& language) {
+    auto [found, created] = numbers_.try_emplace(key, static_cast<int>(entries_.size()));
+    if (created) entries_.emplace_back(text, kind, language);
+    return found->second;
+  }
+
+  // Adds `frequency` to entry `number` and keeps the most frequent entry:
+  // the one with the strictly greatest sum so far.
+  void addFrequency(int number, float frequency) {
+    entries_[number].addFrequency(frequency);
+    if (mostFrequent_ < 0 || entries_[number].frequency() > entries_[mostFrequent_].frequency())
+      mostFrequent_ = number;
+  }
+
+  const LexicalEntry* mostFrequent() const {
+    return mostFrequent_ < 0 ? nullptr : &entries_[mostFrequent_];
+  }
+  std::vector<LexicalEntry>& entries() { return entries_; }
+
+  // Fixes the lexicon order: ascending key.
+  void numberEntries() {
+    std::vector<std::pair<std::string_view, int>> byKey;
+    byKey.reserve(numbers_.size());
+    for (const auto& [key, number] : numbers_) byKey.emplace_back(key, number);
+    std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) {
+      return keyBefore(a.first, b.first);
+    });
+    order_.clear();
+    index_.assign(entries_.size(), -1);
+    for (const auto& [key, number] : byKey) {
+      index_[number] = static_cast<int>(order_.size());
+      order_.push_back(number);
+    }
+  }
+  // The lexicon index of entry `number`, once numbered.
+  int index(int number) const { return index_[number]; }
+
+  std::unique_ptr<LexiconEntries> buildLexicon(int maxLength) const {
+    auto lexicon = std::make_unique<LexiconEntries>(static_cast<int>(order_.size()), maxLength);
+    for (int number : order_) lexicon->add(entries_[number]);
+    return lexicon;
+  }
+
+ private:
+  std::vector<LexicalEntry> entries_;
+  std::pmr::unordered_map<std::string, int> numbers_;
+  int mostFrequent_ = -1;
+  std::vector<int> order_;  // entry numbers in lexicon order
+  std::vector<int> index_;  // lexicon index by entry number
+};
 
 [[noreturn]] void lineError(const char* format, const std::string& text) {
   throw Error(formatMessage(format, text.c_str()));
@@ -53,8 +121,10 @@ bool validFlags(const std::string& flags) {
          flags.find_first_not_of("OSP-") == std::string::npos;
 }
 
-VocabularyLine readVocabularyLine(const std::string& line, const Language& language) {
-  std::vector<std::string> fields = splitFields(line, kFieldSeparators);
+// `dotAllowed`: the language lets spellings hold ".".
+VocabularyLine readVocabularyLine(const std::string& line, const Language& language,
+                                  bool dotAllowed, std::vector<std::string_view>& fields) {
+  splitFieldViews(line, fields);
   if (fields.size() < 4 || fields.size() > 6)
     lineError("Incorrect number of fields for vocabulary file entry: %s", line);
   VocabularyLine result;
@@ -67,14 +137,14 @@ VocabularyLine readVocabularyLine(const std::string& line, const Language& langu
   if (result.writtenFrequency < 0 || result.spokenFrequency < 0)
     lineError("A frequency cannot be below 0 in vocabulary entry: %s", line);
   if (fields.size() == 6) {
-    if (!isInteger(fields[5]) || std::strtol(fields[5].c_str(), nullptr, 10) < 0)
+    std::string field(fields[5]);
+    if (!isInteger(field) || std::strtol(field.c_str(), nullptr, 10) < 0)
       lineError("Error parsing the imageability field in vocabulary entry: %s", line);
-    long rating = std::strtol(fields[5].c_str(), nullptr, 10);
+    long rating = std::strtol(field.c_str(), nullptr, 10);
     if (rating != 0) result.imageability = static_cast<float>(rating);
   }
 
   result.spelling = language.adapt(fields[0]);
-  bool dotAllowed = language.property("id") == "English1.0";
   for (char c : result.spelling) {
     if (language.letterIndex(c) < 0 && !(c == '.' && dotAllowed))
       lineError("Invalid word in vocabulary file: %s", result.spelling);
@@ -84,7 +154,7 @@ VocabularyLine readVocabularyLine(const std::string& line, const Language& langu
     if (language.phonemeIndex(c) < 0)
       lineError("Invalid pronunciation in vocabulary file: %s", result.pronunciation);
   }
-  const std::string& flags = fields[2];
+  std::string flags(fields[2]);
   if (!validFlags(flags)) lineError("Invalid lexical inclusion flags in vocabulary file: %s", flags);
   result.orthographic = flags.find('O') != std::string::npos;
   result.phonological = flags.find('P') != std::string::npos;
@@ -92,57 +162,26 @@ VocabularyLine readVocabularyLine(const std::string& line, const Language& langu
   return result;
 }
 
-// The entry under `key`, created from `text` when absent. A line that
-// repeats an earlier key adds to that entry, in SEPARATE mode too, so each
-// key yields one lexicon entry.
-PendingEntry& findOrCreate(EntryMap& map, const std::string& key, const std::string& text,
-                           EntryKind kind, const Language& language) {
-  auto found = map.find(key);
-  if (found == map.end())
-    found = map.emplace(key, PendingEntry{LexicalEntry(text, kind, language)}).first;
-  return found->second;
-}
-
-// Adds `frequency` to `pending` and keeps `mostFrequent` on the entry with
-// the strictly greatest sum so far.
-void addFrequency(PendingEntry& pending, float frequency, PendingEntry*& mostFrequent) {
-  pending.entry.addFrequency(frequency);
-  if (mostFrequent == nullptr ||
-      pending.entry.frequency() > mostFrequent->entry.frequency())
-    mostFrequent = &pending;
-}
-
 // log10(f + 1) / log10(F + 1) - 1 for every entry, F being the frequency of
 // the most frequent one; refuses a lexicon where that divides by zero.
-void scaleFrequencies(EntryMap& map, const PendingEntry* mostFrequent, const char* lexiconName,
-                      char flag, const std::string& path) {
+void scaleFrequencies(EntryTable& table, const char* lexiconName, char flag,
+                      const std::string& path) {
+  const LexicalEntry* mostFrequent = table.mostFrequent();
   if (mostFrequent == nullptr)
     throw Error(formatMessage(
         "Lexical data file '%s' gives no word for the %s lexicon (no entry flagged '%c')",
         path.c_str(), lexiconName, flag));
-  double maximum = mostFrequent->entry.frequency();
+  double maximum = mostFrequent->frequency();
   if (!(maximum > 0.0))
     throw Error(formatMessage(
         "Lexical data file '%s': the most frequent word of the %s lexicon has frequency %g; "
         "frequencies cannot be scaled unless it is above 0",
         path.c_str(), lexiconName, maximum));
   double divisor = std::log10(maximum + 1.0);
-  for (auto& [key, pending] : map) {
-    double f = pending.entry.frequency();
-    pending.entry.setFrequency(static_cast<float>(std::log10(f + 1.0) / divisor - 1.0));
+  for (LexicalEntry& entry : table.entries()) {
+    double f = entry.frequency();
+    entry.setFrequency(static_cast<float>(std::log10(f + 1.0) / divisor - 1.0));
   }
-}
-
-// Numbers the entries in ascending key order, the order of the lexicon.
-void numberEntries(EntryMap& map) {
-  int index = 0;
-  for (auto& [key, pending] : map) pending.index = index++;
-}
-
-std::unique_ptr<LexiconEntries> buildLexicon(const EntryMap& map, int maxLength) {
-  auto lexicon = std::make_unique<LexiconEntries>(static_cast<int>(map.size()), maxLength);
-  for (const auto& [key, pending] : map) lexicon->add(pending.entry);
-  return lexicon;
 }
 
 }  // namespace
@@ -166,22 +205,25 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
     throw Error(formatMessage("Cannot read lexical data file '%s': %s", path.c_str(),
                               std::strerror(errno)));
 
-  EntryMap orthographicMap;
-  EntryMap phonologicalMap;
-  PendingEntry* mostFrequentOrthographic = nullptr;
-  PendingEntry* mostFrequentPhonological = nullptr;
-  std::vector<std::pair<PendingEntry*, PendingEntry*>> wordLinks;  // in line order
+  // The tables live as long as the read and are dropped whole, so their
+  // nodes come from one arena.
+  std::pmr::monotonic_buffer_resource arena;
+  EntryTable orthographicTable(&arena);
+  EntryTable phonologicalTable(&arena);
+  std::vector<std::pair<int, int>> wordLinks;  // entry numbers, in line order
   std::vector<std::string> unitNames;
-  std::unordered_set<std::string> unitNameSet;  // the duplicate test, beside the list
+  std::pmr::unordered_set<std::string> unitNameSet(&arena);  // the duplicate test, beside the list
   std::vector<float> ratings;
-  std::vector<PendingEntry*> unitOrthographic;
-  std::vector<PendingEntry*> unitPhonological;
+  std::vector<int> unitOrthographic;  // entry numbers, -1 for none
+  std::vector<int> unitPhonological;
   float maximumImageability = 0.0f;
   unsigned skipped = 0;
+  bool dotAllowed = property("id") == "English1.0";
 
   std::string line;
+  std::vector<std::string_view> fields;
   while (readDataLine(in, line, "#")) {
-    VocabularyLine word = readVocabularyLine(line, *this);
+    VocabularyLine word = readVocabularyLine(line, *this, dotAllowed, fields);
     if (word.semantic) {
       std::string name = word.spelling + "-" + word.pronunciation;
       if (!unitNameSet.insert(name).second)
@@ -189,31 +231,31 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
       unitNames.push_back(name);
       ratings.push_back(word.imageability);
       maximumImageability = std::max(maximumImageability, word.imageability);
-      unitOrthographic.push_back(nullptr);
-      unitPhonological.push_back(nullptr);
+      unitOrthographic.push_back(-1);
+      unitPhonological.push_back(-1);
     }
     if (static_cast<int>(word.spelling.size()) > letterPositions ||
         static_cast<int>(word.pronunciation.size()) > phonemePositions - 1) {
       ++skipped;
       continue;
     }
-    PendingEntry* orthographicEntry = nullptr;
-    PendingEntry* phonologicalEntry = nullptr;
+    int orthographicEntry = -1;
+    int phonologicalEntry = -1;
     if (word.orthographic) {
-      orthographicEntry = &findOrCreate(orthographicMap, word.spelling, word.spelling,
-                                        EntryKind::Orthographic, *this);
-      addFrequency(*orthographicEntry, word.writtenFrequency, mostFrequentOrthographic);
+      orthographicEntry = orthographicTable.findOrCreate(word.spelling, word.spelling,
+                                                         EntryKind::Orthographic, *this);
+      orthographicTable.addFrequency(orthographicEntry, word.writtenFrequency);
       if (word.semantic) unitOrthographic.back() = orthographicEntry;
     }
     if (word.phonological) {
       std::string key = separateHomophones ? word.spelling + word.pronunciation
                                            : word.pronunciation;
-      phonologicalEntry = &findOrCreate(phonologicalMap, key, word.pronunciation,
-                                        EntryKind::Phonological, *this);
-      addFrequency(*phonologicalEntry, word.spokenFrequency, mostFrequentPhonological);
+      phonologicalEntry = phonologicalTable.findOrCreate(key, word.pronunciation,
+                                                         EntryKind::Phonological, *this);
+      phonologicalTable.addFrequency(phonologicalEntry, word.spokenFrequency);
       if (word.semantic) unitPhonological.back() = phonologicalEntry;
     }
-    if (orthographicEntry != nullptr && phonologicalEntry != nullptr)
+    if (orthographicEntry >= 0 && phonologicalEntry >= 0)
       wordLinks.emplace_back(orthographicEntry, phonologicalEntry);
   }
   in.close();
@@ -223,14 +265,14 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
         "Lexical data file '%s': the largest imageability is 1, so imageability cannot be "
         "scaled",
         path.c_str()));
-  scaleFrequencies(orthographicMap, mostFrequentOrthographic, "orthographic", 'O', path);
-  scaleFrequencies(phonologicalMap, mostFrequentPhonological, "phonological", 'P', path);
+  scaleFrequencies(orthographicTable, "orthographic", 'O', path);
+  scaleFrequencies(phonologicalTable, "phonological", 'P', path);
 
-  numberEntries(orthographicMap);
-  numberEntries(phonologicalMap);
+  orthographicTable.numberEntries();
+  phonologicalTable.numberEntries();
   for (auto [orthographicEntry, phonologicalEntry] : wordLinks) {
-    orthographicEntry->entry.link(phonologicalEntry->index);
-    phonologicalEntry->entry.link(orthographicEntry->index);
+    orthographicTable.entries()[orthographicEntry].link(phonologicalTable.index(phonologicalEntry));
+    phonologicalTable.entries()[phonologicalEntry].link(orthographicTable.index(orthographicEntry));
   }
 
   std::vector<float> imageability;
@@ -238,8 +280,12 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
   std::vector<int> phonologicalEntries;
   double imageabilityDivisor = std::log10(static_cast<double>(maximumImageability));
   for (size_t unit = 0; unit < unitNames.size(); ++unit) {
-    orthographicEntries.push_back(unitOrthographic[unit] ? unitOrthographic[unit]->index : -1);
-    phonologicalEntries.push_back(unitPhonological[unit] ? unitPhonological[unit]->index : -1);
+    int orthographicEntry = unitOrthographic[unit];
+    int phonologicalEntry = unitPhonological[unit];
+    orthographicEntries.push_back(
+        orthographicEntry < 0 ? -1 : orthographicTable.index(orthographicEntry));
+    phonologicalEntries.push_back(
+        phonologicalEntry < 0 ? -1 : phonologicalTable.index(phonologicalEntry));
     float rating = ratings[unit];
     imageability.push_back(
         rating < 0.0f ? 1.0f
@@ -249,9 +295,9 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
   }
 
   std::unique_ptr<LexiconEntries> orthographicLexicon =
-      buildLexicon(orthographicMap, letterPositions + 1);
+      orthographicTable.buildLexicon(letterPositions + 1);
   std::unique_ptr<LexiconEntries> phonologicalLexicon =
-      buildLexicon(phonologicalMap, phonemePositions);
+      phonologicalTable.buildLexicon(phonemePositions);
   std::vector<SemanticLink> links = readSemanticsFile(directory_ + "/semantics", unitNames);
 
   // Nothing above changed this object; commit everything at once.

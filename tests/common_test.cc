@@ -84,6 +84,8 @@ TEST(SplitFields, RunsOfSeparatorsCountAsOne) {
   EXPECT_EQ(splitFields("  a, b::c\t\td ,"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_TRUE(splitFields(" ,:\t").empty());
   EXPECT_EQ(splitFields("x-y z", "-"), (std::vector<std::string>{"x", "y z"}));
+  // Bytes above 127 (UTF-8) are field text, also beside a separator.
+  EXPECT_EQ(splitFields("caf\xc3\xa9 \xff:x"), (std::vector<std::string>{"caf\xc3\xa9", "\xff", "x"}));
 }
 
 TEST(FormatMessage, FormatsAndTruncates) {
