@@ -1,10 +1,9 @@
 #include "results/activation_writer.h"
 
-#include <span>
-#include <utility>
-
 #include <cerrno>
 #include <cstring>
+#include <span>
+#include <utility>
 
 #include "common/format.h"
 #include "common/version.h"
@@ -13,24 +12,9 @@
 #include "network/model.h"
 #include "parameters/parameters.h"
 #include "results/number_format.h"
+#include "results/reported_activations.h"
 
 namespace velm {
-
-namespace {
-
-// Calls write(index, activation) for every activation at or above
-// `minimum`, in index order. Most activations of a large lexicon are below
-// it: the test loop runs on local copies so that it stays tight.
-template <typename Write>
-void forEachReported(std::span<const float> activations, float minimum, Write write) {
-  const float* a = activations.data();
-  size_t count = activations.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (a[i] >= minimum) write(static_cast<int>(i), a[i]);
-  }
-}
-
-}  // namespace
 
 ActivationWriter::ActivationWriter(float minimum, RunSeed randomSeed,
                                    ActivationFileCreator creator)
