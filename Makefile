@@ -55,5 +55,13 @@ fuzz:
 behaviour: all
 	python3 -B tools/behaviour/behaviour.py --velm $(BUILD)/velm --jobs $(JOBS)
 
+# velmld's settings for the English language, calibrated on the reading
+# benchmark's words and nonwords: writes Languages/english-sem-1.1.7.1/velmld.options.
+.PHONY: ld-calibrate
+ld-calibrate:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target velm velmld
+	python3 -B tools/ld_calibrate/ld_calibrate.py --velm $(BUILD)/velm --velmld $(BUILD)/velmld --jobs $(JOBS)
+
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)

@@ -1,43 +1,18 @@
 #include "driver/option_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <vector>
 
-#include "common/data_line.h"
 #include "common/error.h"
-#include "common/fields.h"
 #include "common/files.h"
 #include "common/format.h"
+#include "common/option_lines.h"
 #include "driver/option_parser.h"
 
 namespace velm {
 
 namespace {
-
-[[noreturn]] void cannotOpen(const std::string& path, int error) {
-  throw Error(formatMessage("Cannot open %s: %s", path.c_str(), std::strerror(error)));
-}
-
-// The identity of the file at `path`. A directory is refused as it would be
-// on opening it for writing; reading one would just see no lines. Anything
-// else but a regular file (a device, a FIFO) is refused too: /dev/zero
-// would be read for ever, a FIFO may never end.
-OptionFileId identifyOptionFile(const std::string& path) {
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0) cannotOpen(path, errno);
-  if (S_ISDIR(status.st_mode)) cannotOpen(path, EISDIR);
-  if (!S_ISREG(status.st_mode)) {
-    throw Error(formatMessage("Cannot read options from %s: it is not a regular file",
-                              path.c_str()));
-  }
-  return {static_cast<unsigned long long>(status.st_dev),
-          static_cast<unsigned long long>(status.st_ino)};
-}
 
 // Marks a file as being read for as long as this object lives, so that a
 // file reading itself through -o, directly or through others, is refused
@@ -84,15 +59,9 @@ void parseOptionLine(const std::vector<std::string>& fields, const std::string& 
 
 void readOptionsFile(const std::string& path, OptionParser& parser) {
   OptionFileGuard guard(parser.optionFilesBeingRead(), identifyOptionFile(path), path);
-  errno = 0;
-  std::ifstream in(path);
-  if (!in) cannotOpen(path, errno != 0 ? errno : EACCES);
-  std::string line;
-  while (readDataLine(in, line, "#")) {
-    std::vector<std::string> fields = splitFields(line);
-    // A line of separators alone holds no option.
-    if (!fields.empty()) parseOptionLine(fields, path, parser);
-  }
+  readOptionLines(path, [&](const std::vector<std::string>& fields) {
+    parseOptionLine(fields, path, parser);
+  });
 }
 
 bool isReadableFile(const std::string& path) {

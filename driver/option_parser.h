@@ -12,12 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/option_lines.h"
 #include "driver/options.h"
 
 namespace velm {
-
-// The device and inode of an option file being read.
-using OptionFileId = std::pair<unsigned long long, unsigned long long>;
 
 class OptionParser {
  public:

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "lexdecision/settings_file.h"
+
 namespace velmld {
 
 namespace {
@@ -69,6 +71,16 @@ void setValue(const ValueOption& option, const std::string& value, DecisionOptio
   options.*option.integer = cycle;
 }
 
+// -o FILE: the settings file, read at once, unless this option stands in
+// one itself (a file reading itself would never end).
+void readOptions(const std::string& path, std::string_view argument, OptionSource source,
+                 DecisionOptions& options) {
+  if (source == OptionSource::SettingsFile) {
+    failWithUsage(std::string(argument) + " cannot be used in a settings file");
+  }
+  readSettingsFile(path, options);
+}
+
 }  // namespace
 
 const std::string& usageText() {
@@ -78,6 +90,7 @@ const std::string& usageText() {
       "Options:\n"
       "  -h --help                      Show this screen\n"
       "  --version                      Show version\n"
+      "  -o FILE, --options=FILE        Read options from FILE\n"
       "  -a ACT, --entry-criterion=ACT  Individual entry criterion [default: 0.69]\n"
       "  -s SUM, --fast-guess=SUM       Initial fast-guess criterion [default: 10.0]\n"
       "  -d CYCLE, --deadline=CYCLE     Initial decision deadline [default: 42]\n"
@@ -105,7 +118,8 @@ int parseArguments(int count, const char* const* arguments, DecisionOptions& opt
   return index;
 }
 
-bool parseLongOption(std::string_view argument, const char* next, DecisionOptions& options) {
+bool parseLongOption(std::string_view argument, const char* next, DecisionOptions& options,
+                     OptionSource source) {
   std::string_view body = argument.substr(2);
   std::size_t equals = body.find('=');
   std::string_view name = body.substr(0, equals);
@@ -120,6 +134,15 @@ bool parseLongOption(std::string_view argument, const char* next, DecisionOption
     options.*flag = true;
     return false;
   }
+  if (name == "options") {
+    if (hasEquals) {
+      readOptions(std::string(body.substr(equals + 1)), argument, source, options);
+      return false;
+    }
+    if (next == nullptr) failWithUsage(std::string(argument) + " requires an argument");
+    readOptions(next, argument, source, options);
+    return true;
+  }
   const ValueOption* option = findValueOption(name);
   if (option == nullptr) failWithUsage("Unexpected argument: " + std::string(argument));
   if (hasEquals) {
@@ -131,10 +154,21 @@ bool parseLongOption(std::string_view argument, const char* next, DecisionOption
   return true;
 }
 
-bool parseShortOptions(std::string_view argument, const char* next, DecisionOptions& options) {
+bool parseShortOptions(std::string_view argument, const char* next, DecisionOptions& options,
+                       OptionSource source) {
   for (std::size_t at = 1; at < argument.size(); ++at) {
     const char letter = argument[at];
     if (letter == 'h') throw ProgramExit(0, usageText());
+    if (letter == 'o') {
+      std::string_view rest = argument.substr(at + 1);
+      if (!rest.empty()) {
+        readOptions(std::string(rest), argument, source, options);
+        return false;
+      }
+      if (next == nullptr) failWithUsage(std::string(argument) + " requires an argument");
+      readOptions(next, argument, source, options);
+      return true;
+    }
     const char* setting = letter == 'a'   ? "entry-criterion"
                           : letter == 's' ? "fast-guess"
                           : letter == 'd' ? "deadline"

@@ -35,10 +35,16 @@ const std::string& usageText();
 // file argument (count when there is none). Throws ProgramExit.
 int parseArguments(int count, const char* const* arguments, DecisionOptions& options);
 
+// Where an option stands: a settings file may not read another with -o.
+enum class OptionSource { CommandLine, SettingsFile };
+
 // Each reads one option argument; next is the following argument or null.
-// Returns whether next was consumed as the value. Throws ProgramExit.
-bool parseLongOption(std::string_view argument, const char* next, DecisionOptions& options);
-bool parseShortOptions(std::string_view argument, const char* next, DecisionOptions& options);
+// Returns whether next was consumed as the value. -o FILE (--options=FILE)
+// reads the settings file at once (settings_file.h). Throws ProgramExit.
+bool parseLongOption(std::string_view argument, const char* next, DecisionOptions& options,
+                     OptionSource source = OptionSource::CommandLine);
+bool parseShortOptions(std::string_view argument, const char* next, DecisionOptions& options,
+                       OptionSource source = OptionSource::CommandLine);
 
 // The whole text as a double (anything strtod reads, after optional leading
 // white space, except not-a-number) or a decimal 32-bit integer. Otherwise

@@ -148,6 +148,32 @@ TEST(LexdecisionCommandLine, RunsEachCommandLine) {
        "velmld: usage.txt: no activation lines found\n"
        "velmld: missing.acts: No such file or directory\n"},
       {{"--csv=yes"}, "", 1, "", "--csv=yes must not have an argument\n" + kUsage},
+      // Settings files: -o reads options as they stand on the command line
+      // (here a deadline of 30 lengthened to 35 by the update), where -o
+      // stands; later options change them, earlier ones are changed.
+      {{"-o", "settings.options", "blik.acts"}, "", 0,
+       "blik.acts blik NO 35 DEADLINE-REACHED deadline-updated\n", ""},
+      {{"-osettings.options", "--lengthened-deadline=33", "blik.acts"}, "", 0,
+       "blik.acts blik NO 33 DEADLINE-REACHED deadline-updated\n", ""},
+      {{"--lengthened-deadline=33", "--options=settings.options", "blik.acts"}, "", 0,
+       "blik.acts blik NO 35 DEADLINE-REACHED deadline-updated\n", ""},
+      {{"--options", "settings.options", "--csv", "blik.acts"}, "", 0,
+       kCsvHeader + "blik.acts,blik,NO,35,DEADLINE-REACHED,deadline,0.69,10,30,35,1.98,0.2,0.05,"
+                    "20,1,no\n",
+       ""},
+      {{"-o", "invalid.options", "cat.acts"}, "", 1, "",
+       "velmld: invalid.options: '4x' is not a valid deadline\n"},
+      {{"-o", "split.options"}, "", 1, "", "velmld: split.options: --deadline requires an argument\n"},
+      {{"-o", "not-an-option.options"}, "", 1, "",
+       "velmld: not-an-option.options: 'deadline' is not an option\n"},
+      {{"-o", "nested.options"}, "", 1, "",
+       "velmld: nested.options: -o cannot be used in a settings file\n"},
+      {{"-o", "missing.options", "cat.acts"}, "", 1, "",
+       "velmld: Cannot open missing.options: No such file or directory\n"},
+      {{"-o", "."}, "", 1, "", "velmld: Cannot open .: Is a directory\n"},
+      {{"-o", "/dev/null"}, "", 1, "",
+       "velmld: Cannot read options from /dev/null: it is not a regular file\n"},
+      {{"-o"}, "", 1, "", "-o requires an argument\n" + kUsage},
       // Help and version.
       {{"-h"}, "", 0, kUsage, ""},
       {{"-xh", "cat.acts"}, "", 0, kUsage, ""},
