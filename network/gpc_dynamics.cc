@@ -38,7 +38,11 @@ void Model::testGPCOnset() {
 }
 
 // Rebuilds the route from the current letter winners, one more letter once
-// the phoneme layer has taken up the last phoneme the route produced.
+// the phoneme layer has taken up the last phoneme the route produced. The
+// route is complete when it reads a blank winner or has read every letter
+// position; a string that fills the letter layer has no blank after it, so
+// the route then closes it with a blank of the last letter's activation, and
+// its phonemes end there as a shorter string's end at its first blank.
 void Model::stepGPCRoute() {
   const int produced = gpcRoute_->outputLength();
   gpcRoute_->reset();
@@ -60,22 +64,24 @@ void Model::stepGPCRoute() {
       ++gpcLetterCount_;
   } else {
     gpcLetterCount_ = positions;
-    gpcRoute_->setComplete();
   }
-  if (gpcLetterCount_ > positions) {
-    gpcLetterCount_ = positions;
-    gpcRoute_->setComplete();
-  }
+  gpcLetterCount_ = std::min(gpcLetterCount_, positions);
 
   const float inputThreshold = p(GPCInputThreshold);
+  float offered = 0.0f;
   for (int pos = 0; pos < gpcLetterCount_; ++pos) {
     const int w = letters_->winner(pos);
     const float a = letters_->activation(pos, w);
-    gpcRoute_->addLetter(language_.letter(w), a >= inputThreshold ? a : 0.0f);
+    offered = a >= inputThreshold ? a : 0.0f;
+    gpcRoute_->addLetter(language_.letter(w), offered);
     if (w == 0) {
       gpcRoute_->setComplete();
       break;
     }
+  }
+  if (!gpcRoute_->complete() && gpcLetterCount_ == positions) {
+    gpcRoute_->addLetter(language_.letter(0), offered);
+    gpcRoute_->setComplete();
   }
   gpcRoute_->translate();
   gpcRoute_->applyOutputRules();

@@ -84,14 +84,24 @@ void gpcRouteStep(Network& m) {
     m.gpcLetterCount = L;
     m.route.setComplete();
   }
+  bool blankRead = false;
+  float offered = 0.0f;
   for (int p = 0; p < m.gpcLetterCount; ++p) {
     const int w = winner(m.letters, p);
     const float a = m.letters.activation(p, w);
-    m.route.addLetter(m.language.letter(w), a >= P[GPCInputThreshold] ? a : 0.0f);
+    offered = a >= P[GPCInputThreshold] ? a : 0.0f;
+    m.route.addLetter(m.language.letter(w), offered);
     if (w == 0) {
       m.route.setComplete();
+      blankRead = true;
       break;
     }
+  }
+  // Every position read and none blank: the string fills the letter layer,
+  // and the route closes it with a blank of the last letter's activation.
+  if (!blankRead && m.gpcLetterCount == L) {
+    m.route.addLetter(m.language.letter(0), offered);
+    m.route.setComplete();
   }
   m.route.translate();
   m.route.applyOutputRules();

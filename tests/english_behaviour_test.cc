@@ -54,7 +54,8 @@ TEST_P(EnglishReading, PrintsTheExpectedScreenLines) {
 
 // The lexical route names a frequent word fast; an exception word of low
 // frequency is named correctly against its rule pronunciation (pInt), but
-// later; the rule route alone names a nonword, later still. A semantic
+// later; the rule route alone names a nonword, later still, also one of
+// eight letters that leaves no blank after it on the letter layer. A semantic
 // target related to the word (soup for broth) speeds its naming, an
 // unrelated one (smears) slows it.
 INSTANTIATE_TEST_SUITE_P(
@@ -63,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"high-frequency regular word", {"back"}, "back b@k 60 NAMED CORRECT\n"},
         ReadingCase{"low-frequency exception word", {"pint"}, "pint pYnt 99 NAMED CORRECT\n"},
         ReadingCase{"nonword", {"floob"}, "floob flub 143 NAMED CORRECT\n"},
+        ReadingCase{"nonword filling the letter layer",
+                    {"straints"},
+                    "straints strents 150 NAMED CORRECT\n"},
         ReadingCase{"pseudohomophone", {"brane"}, "brane bren 153 NAMED CORRECT\n"},
         ReadingCase{"word without semantic target", {"broth"}, "broth braT 76 NAMED CORRECT\n"},
         ReadingCase{"related semantic target",

@@ -90,6 +90,49 @@ TEST_F(GPCDynamicsTest, CriticalPhonologyZeroReadsEveryPositionAtOnce) {
   EXPECT_EQ(model().gpcRoute().bodyOutput().substr(0, 3), "ist") << model().gpcRoute().trace();
 }
 
+// A string that fills the letter layer: on three letter positions "tac" has
+// no blank after it. The route is complete once it has read the third
+// position and closes the string with a blank of the last letter's
+// activation, in the same step; before that it is not complete.
+TEST(GPCDynamicsFullLayerTest, RouteReadingEveryPositionClosesTheString) {
+  TinyNetwork network(testing::tinyLanguageDirectory(), false, 3);
+  Model& model = network.model;
+  model.setParameter("GPCEarlyLetterProbability", 1.0f);
+  model.setParameter("GPCCriticalPhonology", 1.0f);  // one letter per cycle, by the draw
+  model.setStimulus("tac");
+  for (int i = 0; i < 10; ++i) model.runCycle();
+  const GPCRoute& route = model.gpcRoute();
+  EXPECT_EQ(route.input(), "ta");
+  EXPECT_FALSE(route.complete());
+  model.runCycle();
+  EXPECT_EQ(route.input(), "tac+");
+  EXPECT_TRUE(route.complete());
+  EXPECT_EQ(route.output(), "tak+");
+  EXPECT_EQ(route.outputActivation(3), route.outputActivation(2));
+}
+
+// Such a string is named before the cycle limit, with its rule
+// pronunciation, at the defaults as with GPCCriticalPhonology 0 (the whole
+// string at once); without the closing blank no phoneme position ever won
+// with the blank and it ran to the limit.
+TEST(GPCDynamicsFullLayerTest, StringFillingTheLetterLayerIsNamed) {
+  for (float critical : {0.05f, 0.0f}) {
+    TinyNetwork network(testing::tinyLanguageDirectory(), false, 3);
+    Model& model = network.model;
+    model.setParameter("GPCCriticalPhonology", critical);
+    model.setStimulus("tac");
+    int cycles = 0;
+    while (!model.isNamed() && cycles < 1000) {
+      model.runCycle();
+      ++cycles;
+    }
+    EXPECT_TRUE(model.isNamed()) << critical;
+    EXPECT_LT(cycles, 1000) << critical;
+    EXPECT_EQ(model.outputPronunciation(), "tak") << critical;
+    EXPECT_TRUE(model.isCorrect()) << critical;
+  }
+}
+
 TEST_F(GPCDynamicsTest, OnsetThresholdAboveEveryLetterKeepsTheRouteOff) {
   model().setParameter("GPCOnsetThreshold", 1.0f);
   model().setStimulus("cat");
