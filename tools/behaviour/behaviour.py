@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The reading benchmark: how velm reads a language at its default
-parameters, as one table of eight rows.
+parameters, as one table of seventeen rows.
 
 Builds the stimulus lists from the committed language (its words; nonwords
 from its onsets and rimes that are neither words nor pseudohomophones;
 pseudohomophones with matched controls; words with a related and an
-unrelated semantic target), runs them as batch files through velm with no
-result files and prints the table: for each row the figure, the mean cycles,
-standard deviations and item counts of its groups, and whether it holds.
+unrelated semantic target; the matched sets of itemsets.py), runs them as
+batch files through velm (again under two lesions, and with activation
+files for velmld's lexical decisions) and prints the table: for each row
+the figure, the mean cycles, standard deviations and item counts of its
+groups, and whether it holds. benchmark.py does the work.
 
 Usage: behaviour.py [--velm BINARY] [--root DIR] [--language NAME]
                     [--jobs N] [--sample K] [--nonwords N]
@@ -20,8 +22,9 @@ under Languages/. --sample K keeps one word in K (a deterministic choice)
 for a quicker run; --parameters reads a velm parameters file (-p) and -P
 changes a parameter (after the file) for every run, for tuning; --lists
 writes the stimulus lists to DIR. Exit status: 0 when the failing rows are
-exactly those of --expect-fail (a comma-separated list, default none), 1
-when they differ, 2 when velm cannot be run.
+exactly those of --expect-fail (a comma-separated list, default the rows
+that fail at the committed defaults; '' for none), 1 when they differ, 2
+when velm cannot be run.
 """
 
 import argparse
@@ -32,6 +35,9 @@ from benchmark import Benchmark
 from figures import table
 from velm import VelmError
 
+# The rows that fail on the committed English language at its defaults (the
+# README's table says why); a change that makes one hold or fail shows.
+EXPECTED_FAILURES = '6,10,11,12,13,14,16,17'
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
 
@@ -48,7 +54,7 @@ def parse_arguments(argv):
     parser.add_argument('--parameters', metavar='FILE')
     parser.add_argument('-P', nargs=2, action='append', default=[], metavar=('NAME', 'VALUE'))
     parser.add_argument('--lists')
-    parser.add_argument('--expect-fail', default='')
+    parser.add_argument('--expect-fail', default=EXPECTED_FAILURES)
     return parser.parse_args(argv)
 
 

@@ -1,4 +1,5 @@
-"""The eight rows of the reading benchmark, computed from velm's results.
+"""The first eight rows of the reading benchmark, computed from velm's results,
+and the groups, rows and table that the other rows share.
 
 Naming latencies are the cycles of the items that were NAMED and CORRECT;
 the accuracy rows count every item. Each row keeps its groups' mean cycles,
@@ -26,9 +27,13 @@ def group(label, cycles):
     return Group(label, mean, sd, len(cycles))
 
 
+def named_correct(result):
+    return result.named and result.correct
+
+
 def latencies(results):
     """Cycles of the NAMED and CORRECT results."""
-    return [r.cycles for r in results if r.named and r.correct]
+    return [r.cycles for r in results if named_correct(r)]
 
 
 def accuracy_row(number, name, results, threshold, min_items=0):
@@ -96,8 +101,18 @@ def length_row(nonword_results):
     rising = len(means) > 1 and all(b > a for a, b in zip(means, means[1:]))
     points = [(len(r.stimulus), r.cycles) for r in nonword_results if r.named and r.correct]
     slope = _slope(points)
-    figure = '%+.1f cycles per letter; needs every longer length slower' % slope
+    figure = '%+.1f cycles per letter (%d of %d items NAMED CORRECT%s); needs every longer ' \
+        'length slower' % (slope, len(points), len(nonword_results), _left_out(by_length, nonword_results))
     return Row(6, 'Length effect (nonwords)', figure, groups, rising, slope)
+
+
+def _left_out(by_length, nonword_results):
+    """Names the lengths left out for too few NAMED CORRECT items."""
+    lengths = sorted({len(r.stimulus) for r in nonword_results})
+    out = ['%d letters: %d of %d' % (n, len(by_length[n]),
+                                     sum(1 for r in nonword_results if len(r.stimulus) == n))
+           for n in lengths if len(by_length[n]) < MIN_LENGTH_GROUP]
+    return '; left out ' + ', '.join(out) if out else ''
 
 
 def paired_row(number, name, labels, first, second, claim):
@@ -112,11 +127,11 @@ def paired_row(number, name, labels, first, second, claim):
     return Row(number, name, figure, [a, b], bool(kept) and a.mean < b.mean, a.mean - b.mean)
 
 
-def all_rows(stimuli, results):
+def all_rows(stimuli, results, long_nonwords=()):
     """The eight rows from the results of the lists of `stimuli`:
     results['words'], ['nonwords'] (in list order), ['pseudohomophones'] and
     ['controls'] (in pair order), ['related'] and ['unrelated'] (in triple
-    order)."""
+    order); the length row also counts the results of `long_nonwords`."""
     by_word = {r.stimulus: r for r in results['words']}
     return [
         accuracy_row(1, 'Words', results['words'], WORD_ACCURACY),
@@ -124,7 +139,7 @@ def all_rows(stimuli, results):
         frequency_row(stimuli, by_word),
         lexicality_row(results['words'], results['nonwords']),
         regularity_row(stimuli, by_word),
-        length_row(results['nonwords']),
+        length_row(results['nonwords'] + list(long_nonwords)),
         paired_row(7, 'Pseudohomophone advantage', ('PH', 'control'),
                    results['pseudohomophones'], results['controls'], 'needs < 0'),
         paired_row(8, 'Semantic priming', ('related', 'unrelated'),

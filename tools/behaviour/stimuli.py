@@ -28,7 +28,7 @@ def onset_and_rime(spelling):
     return None
 
 
-Nonword = collections.namedtuple('Nonword', 'spelling onset rime rule')
+Nonword = collections.namedtuple('Nonword', 'spelling onset rime rule body_rule')
 
 
 class StimulusLists:
@@ -45,12 +45,16 @@ class StimulusLists:
         self.words = self._sample_words(word_share)
         self.irregular = velm.irregular_lines()
         candidates = self._candidate_nonwords(velm)
-        plain = [c for c in candidates if c.rule not in language.pronunciations]
-        sounding = [c for c in candidates if c.rule in language.pronunciations]
-        self.nonwords = sorted(digest_order([c.spelling for c in plain])[:nonwords])
+        # plain_nonwords: every candidate that sounds like no word, also the
+        # strings that fill the letter layer, which the length row adds.
+        self.plain_nonwords = [c for c in candidates if c.rule not in language.pronunciations]
+        shorter = [c for c in self.plain_nonwords if len(c.spelling) < language.letter_positions]
+        sounding = [c for c in candidates if c.rule in language.pronunciations
+                    and len(c.spelling) < language.letter_positions]
+        self.nonwords = sorted(digest_order([c.spelling for c in shorter])[:nonwords])
         self.rule_of = {c.spelling: c.rule for c in candidates}
         self.pseudohomophone_pairs = self._matched_controls(
-            sorted(sounding, key=lambda c: digest(c.spelling)), plain, pseudohomophones)
+            sorted(sounding, key=lambda c: digest(c.spelling)), shorter, pseudohomophones)
         self.prime_triples = self._prime_triples(primes)
 
     def is_regular(self, spelling):
@@ -81,11 +85,9 @@ class StimulusLists:
                 rimes[parts[1]] += 1
         onsets = sorted(o for o, n in onsets.items() if n >= 2)
         rimes = sorted(r for r, n in rimes.items() if n >= 2)
-        # A nonword leaves the last letter position blank: the rule route
-        # learns where a string ends only from a blank letter, so a string
-        # that fills the letter layer never gets its final blank phoneme.
-        # Its pronunciation leaves room for the blank phoneme after it.
-        max_letters = self.language.letter_positions - 1
+        # A string may fill the letter layer; its pronunciation leaves room
+        # for the blank phoneme after it, which naming needs.
+        max_letters = self.language.letter_positions
         max_phonemes = self.language.phoneme_positions - 1
         strings = {}
         for onset in onsets:
@@ -93,10 +95,11 @@ class StimulusLists:
                 spelling = onset + rime
                 if len(spelling) <= max_letters and spelling not in self.language.words:
                     strings[spelling] = (onset, rime)
-        rules = velm.rule_pronunciations(sorted(strings))
-        return [Nonword(s, strings[s][0], strings[s][1], rules[s])
+        readings = velm.rule_readings(sorted(strings))
+        return [Nonword(s, strings[s][0], strings[s][1], readings[s].pronunciation,
+                        readings[s].body_rule)
                 for s in sorted(strings)
-                if rules[s] and len(rules[s]) <= max_phonemes]
+                if readings[s].pronunciation and len(readings[s].pronunciation) <= max_phonemes]
 
     @staticmethod
     def _matched_controls(sounding, plain, count):
