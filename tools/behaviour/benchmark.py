@@ -45,15 +45,18 @@ class Benchmark:
     """The lists of one language, ready to be run at many parameter sets.
 
     `velm` is the program, run in `root` (where Languages/ holds the
-    language), and velmld the one beside it; `sample` keeps one word in so
-    many, the other sizes bound the nonword, pseudohomophone and prime
-    lists."""
+    language), and velmld the one beside it, with the language's velmld
+    settings file (decision.SETTINGS_FILE) when it has one; `sample` keeps
+    one word in so many, the other sizes bound the nonword, pseudohomophone
+    and prime lists."""
 
     def __init__(self, velm, root, language='english-sem-1.1.7.1', sample=1,
                  nonwords=1000, pseudohomophones=300, primes=300):
         self.velm = Velm(velm, root, language)
-        self.velmld = Velmld(os.path.join(os.path.dirname(os.path.abspath(velm)), 'velmld'))
-        self.language = Language(os.path.join(root, 'Languages', language))
+        directory = os.path.join(root, 'Languages', language)
+        self.velmld = Velmld(os.path.join(os.path.dirname(os.path.abspath(velm)), 'velmld'),
+                             directory)
+        self.language = Language(directory)
         self.stimuli = StimulusLists(self.language, self.velm, sample, nonwords,
                                      pseudohomophones, primes)
         self.items = ItemSets(self.stimuli, self.velm)

@@ -13,18 +13,17 @@ Decision = collections.namedtuple('Decision', 'answer cycle reason')
 
 YES_SHARE = 0.95
 NO_SHARE = 0.95
-# velmld's settings, given here and nowhere else: its built-in defaults.
-VELMLD_OPTIONS = ['--entry-criterion=0.69', '--fast-guess=10.0', '--deadline=42',
-                  '--lengthened-deadline=48', '--reduced-fast-guess=1.98',
-                  '--update-fg-criterion=0.2', '--update-dl-criterion=0.112',
-                  '--update-cycle=20', '--orth-cycle=1']
+SETTINGS_FILE = 'velmld.options'   # a language's calibrated velmld settings (velmld -o)
 
 
 class Velmld:
-    """The program at `binary`."""
+    """The program at `binary`, with the settings file of the language in
+    `language_directory` when it has one, else with velmld's defaults."""
 
-    def __init__(self, binary):
+    def __init__(self, binary, language_directory):
         self.binary = os.path.abspath(binary)
+        settings = os.path.join(os.path.abspath(language_directory), SETTINGS_FILE)
+        self.options = ['-o', settings] if os.path.exists(settings) else []
 
     def decide_directory(self, directory):
         """Maps each stimulus of the activation files (NAME.acts) of the
@@ -32,7 +31,7 @@ class Velmld:
         files = sorted(f for f in os.listdir(directory) if f.endswith('.acts'))
         if not files:
             return {}
-        command = [self.binary] + VELMLD_OPTIONS + files
+        command = [self.binary] + self.options + files
         try:
             completed = subprocess.run(command, cwd=directory, capture_output=True, text=True,
                                        check=False)
