@@ -168,8 +168,8 @@ class Model {
   int semanticUnitCount() const { return semantics_ ? semantics_->units() : 0; }
 
  private:
-  // The straightforward transcription of the cycle runs the steps below one
-  // by one, beside its own net inputs, to check the optimised ones.
+  // The term-by-term transcription of the cycle works on this private state
+  // directly, to check the optimised steps below.
   friend void runReferenceCycle(Model& model);
 
   // A worker of `prototype` (makeWorker).
