@@ -117,6 +117,18 @@ void appendParameterLine(std::string& text, const Model& model, int number) {
                         value != languageDefault ? "*" : "");
 }
 
+// A stepped parameter's range, before its line (which a parameter left out
+// at 0 does not have).
+void appendSteppingMarks(std::string& text, const std::vector<SteppingRecord>& stepping,
+                         int number) {
+  for (const SteppingRecord& record : stepping) {
+    if (Parameters::indexOf(record.name) != number) continue;
+    text += formatMessage("# %s is stepped from %g to %g in steps of %g\n",
+                          Parameters::name(number), static_cast<double>(record.start),
+                          static_cast<double>(record.end), static_cast<double>(record.step));
+  }
+}
+
 [[noreturn]] void raiseCannotWrite(const std::string& path, int error) {
   throw Error(formatMessage("Cannot write parameters file %s: %s", path.c_str(),
                             std::strerror(error)));
@@ -136,14 +148,17 @@ void readParametersFile(Model& model, const std::string& path) {
   if (in.bad()) raiseCannotRead(path);
 }
 
-std::string parametersFileText(const Model& model, RunSeed randomSeed) {
+std::string parametersFileText(const Model& model, RunSeed randomSeed, const RunDescription& run) {
   std::string text = "# VELM Parameters File\n";
-  text += formatMessage("# Random seed: %s\n\n", randomSeed.text().c_str());
+  text += formatMessage("# Random seed: %s\n", randomSeed.text().c_str());
+  if (!run.command.empty()) text += "# Command: " + run.command + "\n";
+  text += "\n";
   constexpr int sectionCount = sizeof kSections / sizeof kSections[0];
   for (int s = 0; s < sectionCount; ++s) {
     text += kSections[s].heading;
     int end = s + 1 < sectionCount ? kSections[s + 1].first : kNumParameters;
     for (int number = kSections[s].first; number < end; ++number) {
+      appendSteppingMarks(text, run.stepping, number);
       appendParameterLine(text, model, number);
     }
   }
@@ -153,12 +168,18 @@ std::string parametersFileText(const Model& model, RunSeed randomSeed) {
 
 namespace {
 
-// The text without its second line, the seed line.
-std::string withoutSeedLine(const std::string& text) {
-  size_t start = text.find('\n');
-  if (start == std::string::npos) return text;
-  size_t end = text.find('\n', start + 1);
-  return text.substr(0, start + 1) + (end == std::string::npos ? "" : text.substr(end + 1));
+// The text without the lines that tell the run rather than the values: the
+// seed line and the command line.
+std::string valuesText(const std::string& text) {
+  std::string values;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string_view line(text.data() + start, end - start);
+    if (!line.starts_with("# Random seed: ") && !line.starts_with("# Command: ")) values += line;
+    start = end;
+  }
+  return values;
 }
 
 // A directory in the way of `path` is reported under the file's own name,
@@ -176,12 +197,12 @@ void checkDirectoryOf(const std::string& path) {
 }  // namespace
 
 std::string writeRunParametersFile(const Model& model, RunSeed randomSeed,
-                                   const std::string& directory) {
+                                   const std::string& directory, const RunDescription& run) {
   std::string path = directory + "/parameters";
-  std::string text = parametersFileText(model, randomSeed);
+  std::string text = parametersFileText(model, randomSeed, run);
   std::optional<std::string> earlier = fileText(path);
-  if (!earlier || withoutSeedLine(*earlier) == withoutSeedLine(text)) {
-    writeParametersFile(model, randomSeed, path);
+  if (!earlier || valuesText(*earlier) == valuesText(text)) {
+    writeParametersFile(model, randomSeed, path, run);
     return "parameters";
   }
   std::string besidePath;
@@ -193,8 +214,9 @@ std::string writeRunParametersFile(const Model& model, RunSeed randomSeed,
   return besidePath.substr(besidePath.rfind('/') + 1);
 }
 
-void writeParametersFile(const Model& model, RunSeed randomSeed, const std::string& path) {
-  std::string text = parametersFileText(model, randomSeed);
+void writeParametersFile(const Model& model, RunSeed randomSeed, const std::string& path,
+                         const RunDescription& run) {
+  std::string text = parametersFileText(model, randomSeed, run);
   checkDirectoryOf(path);
   std::string partPath;
   int fd = createUniqueFile(path + ".part", "", false, partPath);

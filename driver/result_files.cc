@@ -17,7 +17,7 @@ void ResultFiles::close() {
 
 ResultFiles createResultFiles(const Options& options, const std::string& stem,
                               const Model& model, RunSeed randomSeed,
-                              StatisticsCollector& statistics) {
+                              StatisticsCollector& statistics, const std::string& command) {
   ResultFiles files;
   if (options.noFiles) return files;
   files.directory = createOutputDirectory(options.resultDirectory, stem);
@@ -26,7 +26,8 @@ ResultFiles createResultFiles(const Options& options, const std::string& stem,
 
   // A reused --rdir keeps the parameters file of an earlier run with other
   // values; the RT file then names the file of its own.
-  std::string parameters = writeRunParametersFile(model, randomSeed, files.directory);
+  std::string parameters = writeRunParametersFile(model, randomSeed, files.directory,
+                                                  {command, options.steppingRecords});
   std::string namedParameters;
   if (parameters != "parameters") {
     std::printf("%s already holds a parameters file with other values: this run's are in %s\n",

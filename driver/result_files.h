@@ -36,10 +36,12 @@ struct ResultFiles {
 // else the stem) and, with activation files on, the activation writer; and
 // in Batch mode or with stepping records opens the statistics file of
 // `statistics`. Every one of these files records `randomSeed`, the seed of
-// the random generator in force. Raises the errors of each of them.
+// the random generator in force; the parameters file also records
+// `command`, the run's command line (commandLineText), and the ranges of the
+// stepped parameters. Raises the errors of each of them.
 ResultFiles createResultFiles(const Options& options, const std::string& stem,
                               const Model& model, RunSeed randomSeed,
-                              StatisticsCollector& statistics);
+                              StatisticsCollector& statistics, const std::string& command = "");
 
 }  // namespace velm
 

@@ -14,6 +14,7 @@
 #include "driver/batch_interpreter.h"
 #include "driver/batch_session.h"
 #include "driver/command_line.h"
+#include "driver/command_record.h"
 #include "driver/option_file.h"
 #include "driver/option_parser.h"
 #include "driver/output_files.h"
@@ -161,7 +162,8 @@ void deriveFileStem(Run& run) { run.fileStem = fileStem(run.options.input); }
 // the activation-level writer and the statistics file.
 void createOutputFiles(Run& run) {
   RunSeed seed(run.state.randomSeed, run.options.jobs || run.options.shard);
-  run.files = createResultFiles(run.options, run.fileStem, *run.model, seed, *run.statistics);
+  run.files = createResultFiles(run.options, run.fileStem, *run.model, seed, *run.statistics,
+                                commandLineText(run.arguments));
 }
 
 // Step 18.
@@ -194,7 +196,11 @@ ShardHeader shardHeader(const Run& run) {
   header.incorrectLimit = options.incorrectResultLimit;
   header.steppingHeader = options.steppingHeader;
   header.languageBlock = languageBlock(*run.model, "; ");
-  header.parametersText = parametersFileText(*run.model, RunSeed(run.state.randomSeed, true));
+  // The merged run's parameters file names the run the shards make up.
+  RunDescription merged{commandLineText(mergedRunArguments(run.arguments)),
+                        options.steppingRecords};
+  header.parametersText =
+      parametersFileText(*run.model, RunSeed(run.state.randomSeed, true), merged);
   std::string statistics = run.statistics->path();
   header.statisticsFile = statistics.substr(statistics.rfind('/') + 1);
   return header;

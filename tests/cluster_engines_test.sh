@@ -79,7 +79,8 @@ chmod +x "$tmp/bin"/*
 
 # --- the expected results: the same job in one process, with -j -----------
 # Every shard and the -j run share the seed, so the merged files must equal
-# the -j run's byte for byte, seed lines included.
+# the -j run's byte for byte, seed lines included; only the command line
+# that each parameters file records differs ("# Command: ...").
 velm_args=(-q -l tiny --seed 7 -a -b "my words.txt")
 "$velm" "${velm_args[@]}" -j 2 --rdir whole >whole.screen
 expected="$run/whole"
@@ -94,7 +95,8 @@ run_engine() {
   "$tools/$engine" --velm "$velm" --velmmerge "$velmmerge" \
     --shards 3 --out "$out" "$@" -- "${velm_args[@]}" ||
     fail "$engine failed"
-  diff -r "$expected" "$out" || fail "$engine: the merged files differ from the -j run"
+  diff -r -I "^# Command: " "$expected" "$out" ||
+    fail "$engine: the merged files differ from the -j run"
 }
 
 # check_failures ENGINE [OPTIONS...]: the faulty shards must be named, with

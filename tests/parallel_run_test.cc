@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_lines.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/work_area.h"
@@ -19,6 +20,7 @@ namespace velm {
 namespace {
 
 using testing::directoryFiles;
+using testing::withoutCommandLines;
 using testing::ProgramOutcome;
 using testing::WorkArea;
 using Arguments = std::vector<std::string>;
@@ -107,7 +109,8 @@ class ParallelRunTest : public ::testing::Test {
     arguments.insert(arguments.begin(), {"--rdir", directory});
     RunResult result;
     result.outcome = cwd_.velm(arguments);
-    result.files = directoryFiles(cwd_.file(directory));
+    // The parameters files record the arguments, which differ from run to run.
+    result.files = withoutCommandLines(directoryFiles(cwd_.file(directory)));
     return result;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_lines.h"
 #include "tests/support/file_comparison.h"
 #include "tests/support/file_text.h"
 #include "tests/support/work_area.h"
@@ -70,7 +71,8 @@ class SeedTest : public ::testing::Test {
     ProgramOutcome outcome = velm(arguments);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
-    return directoryFiles(cwd_.file(directory));
+    // The runs compared differ in their arguments, which parameters files record.
+    return testing::withoutCommandLines(directoryFiles(cwd_.file(directory)));
   }
 
   WorkArea cwd_;
@@ -145,7 +147,8 @@ TEST_F(SeedTest, ParametersFileWithTheSeedLineReadsBack) {
   ProgramOutcome outcome = velm({"--rdir", "second", "--seed", "5", "-p", "saved.parameters", "cat"});
   ASSERT_EQ(outcome.err, "");
   EXPECT_NE(outcome.out.find("Parameters loaded from file 'saved.parameters'"), std::string::npos);
-  EXPECT_TRUE(sameText("second/parameters", readFile(cwd_.file("second/parameters")),
+  EXPECT_TRUE(sameText("second/parameters",
+                       testing::withoutCommandLine(readFile(cwd_.file("second/parameters"))),
                        first["parameters"]));
   EXPECT_TRUE(sameText("second/cat.RT", readFile(cwd_.file("second/cat.RT")), first["cat.RT"]));
 }

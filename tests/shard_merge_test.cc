@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_lines.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/work_area.h"
@@ -18,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::directoryFiles;
+using testing::withoutCommandLines;
 using testing::ProgramOutcome;
 using testing::readFile;
 using testing::runProgram;
@@ -76,7 +78,10 @@ class ShardMergeTest : public ::testing::Test {
     return directories;
   }
 
-  Files filesOf(const std::string& directory) { return directoryFiles(cwd_.file(directory)); }
+  // The parameters files record the arguments, which differ from run to run.
+  Files filesOf(const std::string& directory) {
+    return withoutCommandLines(directoryFiles(cwd_.file(directory)));
+  }
 
   WorkArea cwd_;
   int runs_ = 0;
@@ -104,6 +109,27 @@ TEST_F(ShardMergeTest, MergedShardsAreTheParallelRunByteForByte) {
       EXPECT_EQ(filesOf(arguments[0]), filesOf(parallel[5])) << count << " shards";
     }
   }
+}
+
+// The merged parameters file records the run that the shards make up: their
+// command without --shard and --rdir, with -j 1 for their streams per unit.
+// Pasted back into a shell, it writes the merged files.
+TEST_F(ShardMergeTest, TheMergedParametersFileNamesTheRunOfTheShards) {
+  std::vector<std::string> shards =
+      runShards({"-a", "-P", "GPCNoise", "0.05", "-b", "words.txt"}, 2);
+  ASSERT_EQ(merge({"merged", shards[0], shards[1]}).status, 0);
+  std::string parameters = testing::readFile(cwd_.file("merged/parameters"));
+  const std::string command = "velm -j 1 -l tiny -q --seed 5 -a -P GPCNoise 0.05 -b words.txt";
+  EXPECT_NE(parameters.find("\n# Command: " + command + "\n"), std::string::npos) << parameters;
+  EXPECT_NE(testing::readFile(cwd_.file(shards[1] + "/parameters"))
+                .find("\n# Command: velm -l tiny -q --seed 5 --rdir " + shards[1] +
+                      " --shard 2/2 -a -P GPCNoise 0.05 -b words.txt\n"),
+            std::string::npos);
+  std::string program = VELM_BINARY;
+  std::string path = "PATH='" + program.substr(0, program.rfind('/')) + "':\"$PATH\" ";
+  ProgramOutcome again = runProgram("/bin/sh", {"-c", path + command}, cwd_.settings());
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(directoryFiles(cwd_.file("wordstxt.velm")), directoryFiles(cwd_.file("merged")));
 }
 
 TEST_F(ShardMergeTest, FailedCommandLinesAreCountedByTheMerge) {
