@@ -170,7 +170,6 @@ class ItemSets:
             few, many = _thirds(list(by_spelling), counts)
             pairs += _nonword_pairs([by_spelling[s] for s in many], [by_spelling[s] for s in few],
                                     MAX_PAIRS // len(NEIGHBOURHOOD_LENGTHS))
-        self.nonword_neighbours = counts
         return sorted(p for p in pairs if counts[p[0]] > counts[p[1]])
 
 
