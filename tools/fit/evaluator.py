@@ -1,8 +1,11 @@
 """The reading benchmark (tools/behaviour) as the search's evaluator: its
 stimulus lists are built once, then every point runs every row.
 
-velm runs the benchmark's batches one after the other, each over `threads`
-worker threads (-j), so a point uses the cores it is given and no more."""
+A point uses `jobs` cores: two of the benchmark's batches run at a time,
+each as a velm run over half of them as worker threads (-j), so that
+velmld's decisions on one batch overlap the other's run (on 6 cores this
+is a quarter faster than one run over all 6 at a time, and as fast as 6
+single-threaded runs)."""
 
 import os
 import sys
@@ -21,24 +24,25 @@ class ThreadedVelm(Velm):
         super().__init__(binary, root, language)
         self.threads = threads
 
-    def _run(self, arguments, stdin_text=None):
+    def _run(self, arguments, *rest, **named):
         if '-b' in arguments:
             arguments = ['-j', str(self.threads)] + arguments
-        return super()._run(arguments, stdin_text)
+        return super()._run(arguments, *rest, **named)
 
 
 class Evaluator:
     """The benchmark of `language` under `root`, run by the velm at
-    `binary` over `threads` threads."""
+    `binary` on `jobs` cores."""
 
-    def __init__(self, binary, root, language, threads):
+    def __init__(self, binary, root, language, jobs):
+        self.runs = 2 if jobs >= 2 else 1
         self.benchmark = Benchmark(binary, root, language)
-        self.benchmark.velm = ThreadedVelm(binary, root, language, threads)
+        self.benchmark.velm = ThreadedVelm(binary, root, language, jobs // self.runs)
 
     def outcome(self, point):
         """The benchmark's Outcome with the parameters of `point`."""
         changes = [(name, format_value(value)) for name, value in point.values.items()]
-        return self.benchmark.run(changes, None, jobs=1)
+        return self.benchmark.run(changes, None, jobs=self.runs)
 
     def evaluate(self, point):
         """The Evaluation of `point`: the rows it holds and its accuracies."""
