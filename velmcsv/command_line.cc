@@ -19,7 +19,8 @@ CsvOptions parseArguments(int argc, const char* const* argv) {
       optionsEnded = true;
     } else if (text == "-h" || text == "--help") {
       options.help = true;
-
+    } else if (text == "--version") {
+      options.version = true;
     } else if (text == "-f" || text == "--force") {
       options.force = true;
     } else if (text == "-o" || text == "--output") {
@@ -33,7 +34,7 @@ CsvOptions parseArguments(int argc, const char* const* argv) {
       throw UsageError("unknown option " + text);
     }
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (files.empty()) throw UsageError("no result file named");
   if (std::count(files.begin(), files.end(), "-") > 1) {
     throw UsageError("standard input (-) named more than once");
@@ -59,7 +60,8 @@ const std::string& usageText() {
       "\n"
       "  -o, --output PATH   write the table to PATH (default: standard output)\n"
       "  -f, --force         replace PATH if it exists\n"
-      "  -h, --help          show this help and exit\n";
+      "  -h, --help          show this help and exit\n"
+      "      --version       show the version and exit\n";
   return text;
 }
 

@@ -13,6 +13,7 @@ struct CsvOptions {
   std::string output = "-";  // "-" is standard output
   bool force = false;
   bool help = false;
+  bool version = false;
 };
 
 // Throws UsageError naming the faulty argument.

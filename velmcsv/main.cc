@@ -1,6 +1,7 @@
 // velmcsv: turns result files of velm into one CSV table.
 #include <iostream>
 
+#include "analysis/version.h"
 #include "velmcsv/command_line.h"
 #include "velmcsv/csv_program.h"
 #include "velmcsv/error.h"
@@ -10,6 +11,10 @@ int main(int argc, char** argv) {
     velmcsv::CsvOptions options = velmcsv::parseArguments(argc, argv);
     if (options.help) {
       std::cout << velmcsv::usageText();
+      return 0;
+    }
+    if (options.version) {
+      std::cout << analysis::versionLine("velmcsv");
       return 0;
     }
     velmcsv::runConversion(options, std::cin);

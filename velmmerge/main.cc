@@ -8,30 +8,43 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/version.h"
 #include "velmmerge/shard_merge.h"
 
 namespace {
 
-void printUsage(const char* program) {
-  std::printf(
-      "Usage: %s OUT DIR...\n"
+void printUsage(std::FILE* out) {
+  std::fputs(
+      "Usage: velmmerge OUT DIR...\n"
       "Merges the result directories of the shards of one velm run (velm --shard K/N)\n"
-      "into the new directory OUT, as the single run would have written it.\n",
-      program);
+      "into the new directory OUT, as the single run would have written it.\n"
+      "\n"
+      "  -h, --help          show this help and exit\n"
+      "      --version       show the version and exit\n",
+      out);
+}
+
+bool isOption(const char* argument, const char* shortName, const char* longName) {
+  return (shortName != nullptr && std::strcmp(argument, shortName) == 0) ||
+         std::strcmp(argument, longName) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* program = argc > 0 ? argv[0] : "velmmerge";
-  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-    printUsage(program);
+  if (argc == 2 && isOption(argv[1], "-h", "--help")) {
+    printUsage(stdout);
+    return EXIT_SUCCESS;
+  }
+  if (argc == 2 && isOption(argv[1], nullptr, "--version")) {
+    std::printf("velmmerge version %d.%d%s\n", velm::kVersionMajor, velm::kVersionMinor,
+                velm::kVersionSuffix);
     return EXIT_SUCCESS;
   }
   if (argc < 3) {
     std::fprintf(stderr, "velmmerge: an output directory and at least one shard directory are "
                          "needed\n");
-    printUsage(program);
+    printUsage(stderr);
     return EXIT_FAILURE;
   }
   try {

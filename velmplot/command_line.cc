@@ -72,6 +72,8 @@ PlotOptions parseArguments(int argc, const char* const* argv) {
     };
     if (name == "-h" || name == "--help") {
       options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
     } else if (name == "-f" || name == "--force") {
       options.force = true;
     } else if (name == "-o" || name == "--output") {
@@ -87,7 +89,7 @@ PlotOptions parseArguments(int argc, const char* const* argv) {
       throw UsageError("unknown option " + text);
     }
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (files.size() != 1) {
     throw UsageError(files.empty() ? "no activation-level file named"
                                    : "more than one file named: " + files[1]);
@@ -124,7 +126,8 @@ const std::string& usageText() {
       "                      semantic unit, letter or phoneme (P:X for position P\n"
       "                      only); may be repeated\n"
       "  -f, --force         replace PATH if it exists\n"
-      "  -h, --help          show this help and exit\n";
+      "  -h, --help          show this help and exit\n"
+      "      --version       show the version and exit\n";
   return text;
 }
 

@@ -18,6 +18,7 @@ struct PlotOptions {
   std::vector<std::string> shown;
   bool force = false;
   bool help = false;
+  bool version = false;
 };
 
 // Throws UsageError naming the faulty argument.

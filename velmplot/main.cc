@@ -1,6 +1,7 @@
 // velmplot: draws an activation-level file of velm as an SVG image.
 #include <iostream>
 
+#include "analysis/version.h"
 #include "velmplot/command_line.h"
 #include "velmplot/error.h"
 #include "velmplot/plot_program.h"
@@ -10,6 +11,10 @@ int main(int argc, char** argv) {
     velmplot::PlotOptions options = velmplot::parseArguments(argc, argv);
     if (options.help) {
       std::cout << velmplot::usageText();
+      return 0;
+    }
+    if (options.version) {
+      std::cout << analysis::versionLine("velmplot");
       return 0;
     }
     velmplot::runPlot(options, std::cin);
