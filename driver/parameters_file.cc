@@ -168,15 +168,14 @@ std::string parametersFileText(const Model& model, RunSeed randomSeed, const Run
 
 namespace {
 
-// The text without the lines that tell the run rather than the values: the
-// seed line and the command line.
+// The values of a file's text: its lines without the comments, which tell
+// the run (its seed, its command, the stepped ranges) and the headings.
 std::string valuesText(const std::string& text) {
   std::string values;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     end = end == std::string::npos ? text.size() : end + 1;
-    std::string_view line(text.data() + start, end - start);
-    if (!line.starts_with("# Random seed: ") && !line.starts_with("# Command: ")) values += line;
+    if (text[start] != '#') values.append(text, start, end - start);
     start = end;
   }
   return values;

@@ -52,8 +52,8 @@ void writeParametersFile(const Model& model, RunSeed randomSeed, const std::stri
 
 // The parameters file of a run into `directory`, which may hold one from an
 // earlier run (a reused --rdir): "parameters" replaced as writeParametersFile
-// does when there is none or when it holds the same values (its seed and
-// command lines aside); otherwise the earlier file stays and the text goes
+// does when there is none or when it holds the same values (its comment
+// lines, the seed, command and stepping lines among them, aside); otherwise the earlier file stays and the text goes
 // to the first free "parameters-1", "parameters-2" ... Returns the name
 // written.
 std::string writeRunParametersFile(const Model& model, RunSeed randomSeed,

@@ -3,6 +3,7 @@
 // run again, and -p reads the file back, stepping marks included.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ using testing::readFile;
 using testing::runProgram;
 using testing::WorkArea;
 using Arguments = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
 
 TEST(CommandRecord, QuotesEachWordOnlyWhereTheShellNeedsIt) {
   struct Case {
@@ -134,6 +136,23 @@ TEST_F(RecordedCommand, ASteppingRunMarksItsRangesAndMinusPReadsTheFileBack) {
   EXPECT_EQ(commandLine("again"), "# Command: velm -l tiny --rdir again -p stepped/parameters cat");
   EXPECT_EQ(valueLines(reread), valueLines(written));
   EXPECT_EQ(reread.find(" is stepped from "), std::string::npos);
+}
+
+// A reused --rdir: another command with the same values replaces the
+// parameters file; other values go to a file beside it.
+TEST_F(RecordedCommand, AReusedDirectoryComparesTheValuesNotTheCommands) {
+  ASSERT_EQ(cwd_.velm({"--rdir", "shared", "cat"}).status, 0);
+  Arguments same = {"--rdir", "shared", "--seed", "2", "-P", "LetterNoise", "0", "cat"};
+  ASSERT_EQ(cwd_.velm(same).status, 0);
+  EXPECT_EQ(commandLine("shared"),
+            "# Command: velm -l tiny --rdir shared --seed 2 -P LetterNoise 0 cat");
+  ASSERT_EQ(cwd_.velm({"--rdir", "shared", "-P", "LetterNoise", "0.05", "cat"}).status, 0);
+  Files files = directoryFiles(cwd_.file("shared"));
+  ASSERT_EQ(files.count("parameters-1"), 1u);
+  EXPECT_EQ(files.count("parameters-2"), 0u);
+  EXPECT_NE(files["parameters-1"].find(
+                "\n# Command: velm -l tiny --rdir shared -P LetterNoise 0.05 cat\n"),
+            std::string::npos);
 }
 
 }  // namespace
