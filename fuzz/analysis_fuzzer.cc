@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/csv_writer.h"
 #include "analysis/error.h"
 #include "analysis/line_input.h"
 #include "velmcsv/csv_program.h"
-#include "analysis/csv_writer.h"
 #include "velmcsv/result_kind.h"
 #include "velmcsv/table_stack.h"
 #include "velmplot/activation_reader.h"

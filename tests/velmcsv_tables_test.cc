@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "velmcsv/activation_table.h"
 #include "analysis/csv_writer.h"
-#include "velmcsv/error.h"
 #include "analysis/line_input.h"
+#include "velmcsv/activation_table.h"
+#include "velmcsv/error.h"
 #include "velmcsv/rt_table.h"
 #include "velmcsv/statistics_table.h"
 #include "velmcsv/table_stack.h"

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <optional>
 
+#include "analysis/csv_writer.h"
 #include "analysis/line_input.h"
 #include "analysis/output_target.h"
 #include "velmcsv/activation_table.h"
-#include "analysis/csv_writer.h"
 #include "velmcsv/error.h"
 #include "velmcsv/rt_table.h"
 #include "velmcsv/statistics_table.h"

@@ -6,9 +6,9 @@
 #include <istream>
 #include <string>
 
+#include "analysis/csv_writer.h"
 #include "analysis/line_input.h"
 #include "velmcsv/command_line.h"
-#include "analysis/csv_writer.h"
 #include "velmcsv/result_kind.h"
 #include "velmcsv/table_stack.h"
 

@@ -24,8 +24,9 @@ Usage: ld_calibrate.py [--velm BINARY] [--velmld BINARY] [--root DIR]
 --output defaults to Languages/NAME/velmld.options under DIR. --check FILE
 decides the items with the settings of FILE instead and writes nothing.
 --sample K keeps one word in K, --nonwords N the first N nonwords, for a
-quicker run; --table prints the shares of every candidate. Exit status: 0 when a setting passes (with --check: when FILE
-passes), 1 when none does, 2 when velm or velmld cannot be run.
+quicker run; --table prints the shares of every candidate. Exit status: 0
+when a setting passes (with --check: when FILE passes), 1 when none does, 2
+when velm or velmld cannot be run.
 """
 
 import argparse
@@ -89,8 +90,9 @@ def write_activation_files(velm, root, language, stimuli, directory, jobs):
     cycles = max(DEADLINES) + max(LENGTHENINGS) + CYCLES_BEYOND
     with open(batch, 'w', encoding='ascii') as stream:
         stream.writelines('%d %s\n' % (cycles, s) for s in stimuli)
-    command = [os.path.abspath(velm), '-l', os.path.join(os.path.abspath(root), 'Languages', language),
-               '-q', '-a', '--seed', '1', '-j', str(max(1, jobs)), '--rdir', 'out', '-b', 'stimuli']
+    path = os.path.join(os.path.abspath(root), 'Languages', language)
+    command = [os.path.abspath(velm), '-l', path, '-q', '-a', '--seed', '1',
+               '-j', str(max(1, jobs)), '--rdir', 'out', '-b', 'stimuli']
     run(command, cwd=directory)
     out = os.path.join(directory, 'out')
     files = sorted(f for f in os.listdir(out) if f.endswith('.acts'))
