@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 WORD       ?= cat
 
-.PHONY: all run test test-sanitize bench install english clean
+.PHONY: all run test test-sanitize bench install english clean mutants
 
 all:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -62,6 +62,16 @@ ld-calibrate:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) --target velm velmld
 	python3 -B tools/ld_calibrate/ld_calibrate.py --velm $(BUILD)/velm --velmld $(BUILD)/velmld --jobs $(JOBS)
+
+# The deliberate faults of tests/mutants/, each applied in turn to a scratch
+# copy of the tree (build-mutants/) and run against the whole suite; fails
+# when a fault goes uncaught or a patch no longer applies. MUTANTS names
+# some of them (default all); LANES scratch copies run side by side within
+# JOBS.
+MUTANTS ?=
+LANES   ?= 1
+mutants:
+	JOBS=$(JOBS) LANES=$(LANES) bash tests/mutants/run.sh $(MUTANTS)
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)
