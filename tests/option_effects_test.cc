@@ -6,6 +6,7 @@
 // itself (a header value, a file name, a printed plan).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -403,6 +404,45 @@ TEST_F(FileEffect, ModelOptionsShowInTheLanguageBlockOfScreenAndFiles) {
       EXPECT_NE(text.find(prefix + c.units), std::string::npos) << place << "\n" << text;
     }
   }
+}
+
+TEST_F(FileEffect, QuietLeavesOutTheBannerAndTheLanguageBlock) {
+  ProgramOutcome loud = area_.velm({"--nofiles", "cat"});
+  EXPECT_EQ(loud.out.rfind("VELM-SEM 1.2.1.3\n", 0), 0u) << loud.out;
+  EXPECT_NE(loud.out.find("\nLanguage: Tiny\n"), std::string::npos) << loud.out;
+  for (const char* quiet : {"-q", "--quiet"}) {
+    EXPECT_EQ(area_.velm({quiet, "--nofiles", "cat"}).out, kCat83) << quiet;
+  }
+}
+
+TEST_F(FileEffect, ExtraInformationExtendsTheRTLine) {
+  velm({"-e", "bass"});
+  const std::string rt = file("bass.velm/bass.RT");
+  EXPECT_EQ(lines(rt).back(), "bass HETEROPHONIC bas PWORD 85 NAMED CORRECT bas 3 3 0");
+}
+
+TEST_F(FileEffect, ProgressCountsTheLinesOnStandardError) {
+  area_.write("words.txt", "cat\n!reset\nbat\n");
+  ProgramOutcome run = velm({"--nofiles", "--progress", "-b", "words.txt"});
+  EXPECT_EQ(run.err.rfind("velm: 3 of 3 lines, ", 0), 0u) << run.err;
+  EXPECT_EQ(velm({"--nofiles", "-b", "words.txt"}).err, "");
+}
+
+// The regular and the irregular list split the vocabulary's data lines
+// between them, each line in one list.
+TEST_F(FileEffect, RegularAndIrregularListsSplitTheVocabulary) {
+  std::vector<std::string> vocabulary;
+  for (const std::string& line : lines(readFile(area_.file("tiny/vocabulary")))) {
+    if (!line.empty() && line[0] != '#') vocabulary.push_back(line);
+  }
+  std::vector<std::string> listed = lines(velm({"--reglist"}).out);
+  std::vector<std::string> irregular = lines(velm({"--irreglist"}).out);
+  ASSERT_EQ(irregular.size(), 1u);
+  EXPECT_EQ(irregular[0], "bass bEs OSP 6 5 350 reg: bas");
+  listed.push_back(irregular[0].substr(0, irregular[0].find(" reg: ")));
+  std::sort(listed.begin(), listed.end());
+  std::sort(vocabulary.begin(), vocabulary.end());
+  EXPECT_EQ(listed, vocabulary);
 }
 
 TEST_F(FileEffect, UnitOptionsSizeTheLayersInTheActivationFile) {

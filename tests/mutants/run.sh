@@ -50,15 +50,25 @@ for name in "${names[@]}"; do
   fi
 done
 
-# Copies the tree's files (tracked and untracked, not ignored) into $1,
-# rewriting only the files whose content differs, so that an unchanged file
-# keeps its time stamp and is not rebuilt, and a file changed by a patch
-# that was taken out again is rebuilt. Files the tree no longer has go; the
+# The tree's files: tracked and untracked, not ignored; outside a git
+# checkout, every file outside the build directories.
+tree_files() {
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -co --exclude-standard
+  else
+    (cd "$root" && find . \( -path './build*' -o -path ./.git \) -prune -o \( -type f -o -type l \) -print |
+       sed 's|^\./||')
+  fi
+}
+
+# Copies the tree's files into $1, rewriting only the files whose content
+# differs, so that an unchanged file keeps its time stamp and is not rebuilt,
+# and a file changed by a patch that was taken out again is rebuilt. Files the tree no longer has go; the
 # copy's build/ stays.
 sync_tree() {
   local destination="$1" file
   mkdir -p "$destination"
-  (cd "$root" && git ls-files -co --exclude-standard) | sort > "$destination.files"
+  tree_files | sort > "$destination.files"
   while IFS= read -r file; do
     [ -e "$root/$file" ] || [ -L "$root/$file" ] || continue
     if [ -L "$root/$file" ] || ! cmp -s "$root/$file" "$destination/$file"; then
