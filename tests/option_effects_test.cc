@@ -1,9 +1,10 @@
 // Every option and batch command of velm with the effect it must have, run
-// end to end on the tiny language. Each expectation is derived by hand from
-// the tiny language (cat is named in 83 cycles at its ActivationRate of 0.2
-// and in 56 at 0.3; a network at rest or fully decayed names it in 83, one
-// left as cat left it names it again at once) or is stated by the option
-// itself (a header value, a file name, a printed plan).
+// end to end on the tiny language. The expectations follow from a few runs
+// of the tiny language (cat is named in 83 cycles at its ActivationRate of
+// 0.2 and in 56 at 0.3) by what the option or command does: a network at rest
+// or fully decayed names cat in 83 cycles again, one left as cat left it
+// names it at once, 20 cycles of priming with cat leave 63; or they are
+// stated by the option itself (a header value, a file name, a printed plan).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,9 +61,9 @@ int lastCycle(const std::string& acts) {
   return last;
 }
 
-// The lines of cycle `cycle` of an activation file whose unit field begins
-// with `unit` (VF, L, Orth, ...), unit names that merely begin alike
-// excluded: "L" matches L0 to L9 but not a total.
+// The lines of cycle `cycle` of an activation file whose unit field is
+// `unit` followed by digits only: "P" matches P0, P1, ... but not Phon, "GPC"
+// not GPCR3.
 std::vector<std::string> cycleLines(const std::string& acts, int cycle, const std::string& unit) {
   std::vector<std::string> result;
   for (const std::string& line : lines(acts)) {
