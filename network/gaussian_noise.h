@@ -5,15 +5,17 @@
 #define VELM_NETWORK_GAUSSIAN_NOISE_H_
 
 #include <cmath>
+#include <cstdint>
 
 #include "network/random_stream.h"
 
 namespace velm {
 
-// A draw of `random` mapped to [-1, 1): 2 x r / 2^31 - 1 in single precision.
-inline float uniformDraw(RandomStream& random) {
-  return 2.0f * static_cast<float>(random.next()) / 2147483648.0f - 1.0f;
+// A draw r mapped to [-1, 1): 2 x r / 2^31 - 1 in single precision.
+inline float uniformOf(int32_t draw) {
+  return 2.0f * static_cast<float>(draw) / 2147483648.0f - 1.0f;
 }
+inline float uniformDraw(RandomStream& random) { return uniformOf(random.next()); }
 
 // One normally distributed sample with mean 0 and standard deviation `sd`,
 // by the polar method on `random`: two draws per attempt, the first
@@ -33,28 +35,8 @@ inline float gaussianNoise(RandomStream& random, float sd) {
 
 // out[i] = in[i] + one gaussianNoise(random, sd) sample, for i from 0 to
 // n - 1 (`in` may be `out`): the samples and the draws of gaussianNoise
-// called n times, in the same order. The draws of a chunk are made first,
-// without a branch, and the factors then computed for the accepted ones, so
-// that the logarithms and square roots of successive samples overlap.
-inline void addGaussianNoise(RandomStream& random, float sd, const float* in, float* out, int n) {
-  constexpr int kChunk = 256;
-  float u1[kChunk];
-  float s[kChunk];
-  for (int start = 0; start < n; start += kChunk) {
-    const int count = n - start < kChunk ? n - start : kChunk;
-    for (int k = 0; k < count;) {
-      u1[k] = uniformDraw(random);
-      const float u2 = uniformDraw(random);
-      s[k] = u1[k] * u1[k] + u2 * u2;
-      k += s[k] < 1.0f && s[k] != 0.0f;
-    }
-    for (int k = 0; k < count; ++k) {
-      const double sk = s[k];
-      const float factor = static_cast<float>(std::sqrt(-2.0 * std::log(sk) / sk));
-      out[start + k] = in[start + k] + u1[k] * factor * sd;
-    }
-  }
-}
+// called n times, in the same order, made in bulk.
+void addGaussianNoise(RandomStream& random, float sd, const float* in, float* out, int n);
 
 }  // namespace velm
 

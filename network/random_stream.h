@@ -33,6 +33,10 @@ class RandomStream {
     rear_ = rear_ == kDegree - 1 ? 0 : rear_ + 1;
     return static_cast<int32_t>(value >> 1);
   }
+  // The next `count` numbers (at most kMaxBatch) into `out`, exactly as
+  // `count` calls of next() give them, computed several at a time.
+  static constexpr int kMaxBatch = 512;
+  void nextMany(int32_t* out, int count);
 
  private:
   static constexpr int kDegree = 31;  // the degree of the 128-byte generator

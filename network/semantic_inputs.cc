@@ -107,12 +107,15 @@ void SemanticInputs::sumLinks(const float* s, std::span<const int> nonZero, floa
     const int t = reached[n];
     float x = 0.0f;
     float y = 0.0f;
+    // A source below the threshold (or at 0) adds a zero, without a branch:
+    // with noise on, about half the sources are, in no order a predictor
+    // could follow. Adding a zero leaves the sums as they were, since a sum
+    // begun at +0 is never -0.
     for (uint32_t k = sourceStarts[t]; k < sourceStarts[t + 1]; ++k) {
       const float a = s[sources[k]];
-      if (a >= threshold && a != 0.0f) {
-        x += strengths[k] * a;
-        y += a;
-      }
+      const float counted = a >= threshold && a != 0.0f ? a : 0.0f;
+      x += strengths[k] * counted;
+      y += counted;
     }
     linkExcitation_[t] = x;
     linkActivation_[t] = y;

@@ -32,6 +32,22 @@ TEST(RandomStreamTest, GivesTheNumbersOfRandomAfterSrandom) {
   }
 }
 
+// Batches of every size, from every position of the state's ring, give the
+// numbers of next() and leave the stream where next() leaves it.
+TEST(RandomStreamTest, BatchesGiveTheNumbersOfNext) {
+  for (int offset = 0; offset < 31; ++offset) {
+    for (int count : {0, 1, 2, 3, 4, 30, 31, 32, 100, RandomStream::kMaxBatch}) {
+      RandomStream one(7);
+      RandomStream batch(7);
+      for (int i = 0; i < offset; ++i) ASSERT_EQ(one.next(), batch.next());
+      std::vector<int32_t> out(count);
+      batch.nextMany(out.data(), count);
+      for (int i = 0; i < count; ++i) ASSERT_EQ(out[i], one.next()) << offset << " " << count << " " << i;
+      for (int i = 0; i < 40; ++i) ASSERT_EQ(batch.next(), one.next()) << offset << " " << count;
+    }
+  }
+}
+
 TEST(RandomStreamTest, NewStreamIsRandomBeforeAnySrandom) {
   RandomStream fresh;
   RandomStream one(1);

@@ -1,0 +1,27 @@
+// noiseFactors: the factors sqrt(-2 ln(s) / s) of the polar method for many
+// sums s at once, each exactly the single-precision value that
+// (float) std::sqrt(-2.0 * std::log(s) / s) gives, so that noise drawn in
+// bulk is bit for bit the noise drawn one sample at a time.
+//
+// The logarithm is a polynomial computed in vector registers. Its result is
+// kept wherever its float cannot differ from the exact one's, and the few
+// others are computed again exactly. The machine's widest path is chosen at
+// run time; every path gives the same bits.
+#ifndef VELM_NETWORK_NOISE_FACTORS_H_
+#define VELM_NETWORK_NOISE_FACTORS_H_
+
+namespace velm {
+
+// factor[i] for s[i], i from 0 to n - 1 (n at most kMaxNoiseFactors); every
+// s[i] is in (0, 1).
+constexpr int kMaxNoiseFactors = 256;
+void noiseFactors(const float* s, float* factor, int n);
+
+// The paths, for the tests that run each one the machine has.
+enum class NoisePath { Generic, Avx2 };
+bool noisePathAvailable(NoisePath path);
+void noiseFactorsOn(NoisePath path, const float* s, float* factor, int n);
+
+}  // namespace velm
+
+#endif  // VELM_NETWORK_NOISE_FACTORS_H_
