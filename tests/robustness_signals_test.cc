@@ -88,6 +88,16 @@ class SignalTest : public ::testing::Test {
     return ending;
   }
 
+  // Whether process `pid` has a handler for `signal`, from the caught-signal
+  // mask of /proc/PID/status.
+  static bool catches(pid_t pid, int signal) {
+    std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
+    size_t at = status.find("SigCgt:");
+    if (at == std::string::npos) return false;
+    unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
+    return (mask >> (signal - 1) & 1) != 0;
+  }
+
   // Waits (at most 20 s) until `condition` holds.
   static bool waitFor(const std::function<bool()>& condition) {
     for (int i = 0; i < 2000; ++i) {
@@ -161,9 +171,12 @@ TEST_F(SignalTest, SecondStopSignalEndsTheRunAtOnce) {
   // its end.
   write("long.txt", "1000000 cat\nbat\n");
   Child child = start({"-c", "--nofiles", "-b", "long.txt"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Each signal goes when the process is ready for it, however loaded the
+  // machine: the first once velm catches SIGINT, the second once that
+  // first one has been taken and SIGTERM's default restored.
+  ASSERT_TRUE(waitFor([&] { return catches(child.pid, SIGINT); }));
   kill(child.pid, SIGINT);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitFor([&] { return !catches(child.pid, SIGTERM); }));
   kill(child.pid, SIGTERM);
   Ending ending = wait(child);
   EXPECT_EQ(ending.signal, SIGTERM) << ending.status << " " << ending.err;
