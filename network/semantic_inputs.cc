@@ -61,6 +61,9 @@ void SemanticInputs::build(const Language& language, int orthographicEntries,
   }
   lists->reachedByLink.assign(units, 0);
   for (const SemanticLink& link : links) lists->reachedByLink[link.to] = 1;
+  for (int u = 0; u < units; ++u) {
+    if (lists->reachedByLink[u]) lists->linkedTargets.push_back(u);
+  }
   lists_ = std::move(lists);
   clearAllSums(units);
 }
@@ -91,15 +94,23 @@ void SemanticInputs::sumLinks(const float* s, std::span<const int> nonZero, floa
   const int* sources = lists.sources.data();
   const float* strengths = lists.strengths.data();
   // The units some active link reaches, then each one's links in file order.
+  // With most units active (as under noise) that is nearly every unit a link
+  // reaches, so those are all summed instead; the others' sums come to 0,
+  // as they were.
   int count = 0;
   int* reached = linkedUnits_.data();
-  for (int f : nonZero) {
-    if (!(s[f] >= threshold)) continue;
-    for (uint32_t k = targetStarts[f]; k < targetStarts[f + 1]; ++k) {
-      const int t = targets[k];
-      if (!touched_[t]) {
-        touched_[t] = 1;
-        reached[count++] = t;
+  if (nonZero.size() * 4 > static_cast<size_t>(lists.units)) {
+    count = static_cast<int>(lists.linkedTargets.size());
+    std::copy(lists.linkedTargets.begin(), lists.linkedTargets.end(), reached);
+  } else {
+    for (int f : nonZero) {
+      if (!(s[f] >= threshold)) continue;
+      for (uint32_t k = targetStarts[f]; k < targetStarts[f + 1]; ++k) {
+        const int t = targets[k];
+        if (!touched_[t]) {
+          touched_[t] = 1;
+          reached[count++] = t;
+        }
       }
     }
   }

@@ -72,6 +72,7 @@ class SemanticInputs {
     std::vector<int> phonologicalEntry;
     std::vector<float> imageability;
     std::vector<uint8_t> reachedByLink;
+    std::vector<int> linkedTargets;  // the units some link reaches, ascending
     // Link targets by source unit, and (source, strength) by target unit in
     // file order.
     std::vector<uint32_t> targetStarts;
