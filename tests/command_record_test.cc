@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/command_record.h"
+#include "tests/support/file_comparison.h"
 #include "tests/support/command_lines.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
@@ -17,6 +18,7 @@ namespace velm {
 namespace {
 
 using testing::directoryFiles;
+using testing::sameFiles;
 using testing::ProgramOutcome;
 using testing::readFile;
 using testing::runProgram;
@@ -99,7 +101,7 @@ TEST_F(RecordedCommand, FollowsTheSeedLineAndRunsTheRunAgainWhenPasted) {
     ASSERT_EQ(again.status, 0) << again.err;
     std::string second = c.directory.substr(0, c.directory.size() - 5) + "-1.velm";
     EXPECT_NE(again.out.find("Output directory: " + second), std::string::npos) << again.out;
-    EXPECT_EQ(directoryFiles(cwd_.file(second)), directoryFiles(cwd_.file(c.directory)));
+    EXPECT_TRUE(sameFiles(directoryFiles(cwd_.file(second)), directoryFiles(cwd_.file(c.directory))));
   }
 }
 

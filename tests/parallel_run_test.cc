@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_comparison.h"
 #include "tests/support/command_lines.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
@@ -20,6 +21,8 @@ namespace velm {
 namespace {
 
 using testing::directoryFiles;
+using testing::sameFiles;
+using testing::sameText;
 using testing::withoutCommandLines;
 using testing::ProgramOutcome;
 using testing::WorkArea;
@@ -125,13 +128,14 @@ class ParallelRunTest : public ::testing::Test {
       RunResult result = run(parallel);
       std::string what = "-j " + std::string(workers);
       EXPECT_EQ(result.outcome.status, serial.outcome.status) << what;
-      EXPECT_EQ(normalised(result.outcome.out), normalised(serial.outcome.out)) << what;
+      EXPECT_TRUE(sameText("screen", normalised(result.outcome.out), normalised(serial.outcome.out)))
+          << what;
       EXPECT_EQ(result.outcome.err, serial.outcome.err) << what;
       ASSERT_EQ(result.files.size(), serial.files.size()) << what;
       for (const auto& [name, text] : serial.files) {
         auto found = result.files.find(name);
         ASSERT_NE(found, result.files.end()) << what << ": no " << name;
-        EXPECT_EQ(normalised(found->second), normalised(text)) << what << ": " << name;
+        EXPECT_TRUE(sameText(name, normalised(found->second), normalised(text))) << what;
       }
     }
   }
@@ -204,8 +208,9 @@ TEST_F(ParallelRunTest, WithNoiseEveryNumberOfWorkersGivesTheSameFiles) {
     for (const RunResult& result : results) {
       EXPECT_EQ(result.outcome.status, results[0].outcome.status) << result.outcome.err;
       EXPECT_EQ(result.outcome.err, results[0].outcome.err);
-      EXPECT_EQ(normalised(result.outcome.out), normalised(results[0].outcome.out));
-      EXPECT_EQ(result.files, results[0].files);
+      EXPECT_TRUE(
+          sameText("screen", normalised(result.outcome.out), normalised(results[0].outcome.out)));
+      EXPECT_TRUE(sameFiles(result.files, results[0].files));
     }
     // The seed line names the mode, and noise was drawn: the serial run's
     // single stream gives other results.

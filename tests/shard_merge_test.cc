@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_comparison.h"
 #include "tests/support/command_lines.h"
 #include "tests/support/file_text.h"
 #include "tests/support/program_run.h"
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::directoryFiles;
+using testing::sameFiles;
 using testing::withoutCommandLines;
 using testing::ProgramOutcome;
 using testing::readFile;
@@ -106,7 +108,7 @@ TEST_F(ShardMergeTest, MergedShardsAreTheParallelRunByteForByte) {
       for (const std::string& shard : runShards(job, count)) arguments.push_back(shard);
       ProgramOutcome merged = merge(arguments);
       ASSERT_EQ(merged.status, 0) << merged.err;
-      EXPECT_EQ(filesOf(arguments[0]), filesOf(parallel[5])) << count << " shards";
+      EXPECT_TRUE(sameFiles(filesOf(arguments[0]), filesOf(parallel[5]))) << count << " shards";
     }
   }
 }
@@ -129,7 +131,7 @@ TEST_F(ShardMergeTest, TheMergedParametersFileNamesTheRunOfTheShards) {
   std::string path = "PATH='" + program.substr(0, program.rfind('/')) + "':\"$PATH\" ";
   ProgramOutcome again = runProgram("/bin/sh", {"-c", path + command}, cwd_.settings());
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(directoryFiles(cwd_.file("wordstxt.velm")), directoryFiles(cwd_.file("merged")));
+  EXPECT_TRUE(sameFiles(directoryFiles(cwd_.file("wordstxt.velm")), directoryFiles(cwd_.file("merged"))));
 }
 
 TEST_F(ShardMergeTest, FailedCommandLinesAreCountedByTheMerge) {
@@ -143,7 +145,7 @@ TEST_F(ShardMergeTest, FailedCommandLinesAreCountedByTheMerge) {
       << merged.err;
   ProgramOutcome whole = velm({"--seed", "5", "-j", "2", "--rdir", "typos-whole", "-b", "typos.txt"});
   EXPECT_EQ(whole.status, 1);
-  EXPECT_EQ(filesOf("typos-merged"), filesOf("typos-whole"));
+  EXPECT_TRUE(sameFiles(filesOf("typos-merged"), filesOf("typos-whole")));
 }
 
 TEST_F(ShardMergeTest, HeaderListsEveryShardsSeedWhenTheyDiffer) {
