@@ -210,7 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"--reg cat: the rules applied, letter by letter", {}, {"--reg", "cat"},
                    "cat (A)c->k (A)a->a (A)t->t kat\n"},
         ScreenCase{"--irreglist: the one word the rules misread", {}, {"--irreglist"},
-                   "bass bEs OSP 6 5 350 reg: bas\n"}));
+                   "bass bEs OSP 6 5 350 reg: bas\n"},
+        ScreenCase{"--regcheck: its placeholder line", {}, {"--regcheck"},
+                   "regcheck is not yet implemented.\n"},
+        ScreenCase{"--version: the version line alone", {}, {"--version", "cat"},
+                   "VELM-SEM 1.2.1.3\n"}));
 
 // The batch file words.txt, run with -b.
 ScreenCase batchCase(const char* effect, const std::string& batch, const std::string& out,
