@@ -235,6 +235,20 @@ TEST(GPCRouteNoise, ZeroDeviationChangesNothing) {
   EXPECT_FLOAT_EQ(route->bodyTotal(), 0.5f);
 }
 
+// Only a deviation of exactly 0 leaves the route alone; a small one draws
+// like any other.
+TEST(GPCRouteNoise, ASmallDeviationStillDraws) {
+  auto route = routeFor(kSingleLetters);
+  offer(*route, "bat", {0.5f, 0.5f, 0.5f}, true);
+  std::vector<float> drawnWith;
+  route->addNoise(false, 0.001f, [&](float sd) {
+    drawnWith.push_back(sd);
+    return 0.001f;
+  });
+  EXPECT_EQ(drawnWith, (std::vector<float>{0.001f, 0.001f, 0.001f}));
+  EXPECT_FLOAT_EQ(route->outputActivation(0), 0.501f);
+}
+
 TEST(GPCRouteNoise, AddsOneClampedSamplePerActivation) {
   auto route = routeFor(std::string("e body at E - 1.0\n") + kSingleLetters);
   offer(*route, "bat", {0.1f, 0.5f, 0.9f}, true);
