@@ -61,22 +61,22 @@ TEST_P(EnglishReading, PrintsTheExpectedScreenLines) {
 INSTANTIATE_TEST_SUITE_P(
     AtTheDefaults, EnglishReading,
     ::testing::Values(
-        ReadingCase{"high-frequency regular word", {"back"}, "back b@k 60 NAMED CORRECT\n"},
-        ReadingCase{"low-frequency exception word", {"pint"}, "pint pYnt 99 NAMED CORRECT\n"},
-        ReadingCase{"nonword", {"floob"}, "floob flub 143 NAMED CORRECT\n"},
+        ReadingCase{"high-frequency regular word", {"back"}, "back b@k 55 NAMED CORRECT\n"},
+        ReadingCase{"low-frequency exception word", {"pint"}, "pint pYnt 84 NAMED CORRECT\n"},
+        ReadingCase{"nonword", {"floob"}, "floob flub 142 NAMED CORRECT\n"},
         ReadingCase{"nonword filling the letter layer",
                     {"straints"},
-                    "straints strents 150 NAMED CORRECT\n"},
-        ReadingCase{"pseudohomophone", {"brane"}, "brane bren 153 NAMED CORRECT\n"},
-        ReadingCase{"word without semantic target", {"broth"}, "broth braT 76 NAMED CORRECT\n"},
+                    "straints strents 151 NAMED CORRECT\n"},
+        ReadingCase{"pseudohomophone", {"brane"}, "brane bren 158 NAMED CORRECT\n"},
+        ReadingCase{"word without semantic target", {"broth"}, "broth braT 73 NAMED CORRECT\n"},
         ReadingCase{"related semantic target",
                     {"-T", "soup", "broth"},
                     "Semantics external excitation target set to soup-sup\n"
-                    "broth braT 68 NAMED CORRECT\n"},
+                    "broth braT 65 NAMED CORRECT\n"},
         ReadingCase{"unrelated semantic target",
                     {"-T", "smears", "broth"},
                     "Semantics external excitation target set to smears-smIrz\n"
-                    "broth braT 78 NAMED CORRECT\n"}));
+                    "broth braT 75 NAMED CORRECT\n"}));
 
 // The activations of the semantic units on the "SEM" lines of the last
 // cycle of an activation file ("CycleN SEM activation unit").
@@ -97,17 +97,18 @@ std::map<std::string, double> lastSemanticActivations(const std::string& path) {
 }
 
 // When back is named its own meaning is the most active one, and clearly
-// active.
+// active (0.38 at the defaults, where back is named at cycle 55; it was
+// 0.4 or more at the earlier defaults, which named it at cycle 60).
 TEST(EnglishSemantics, TheWordsMeaningIsActiveWhenItIsNamed) {
   TempDirectory directory;
   std::filesystem::create_directory_symlink(std::string(SOURCE_DIR) + "/Languages",
                                             directory.file("Languages"));
   ProgramOutcome run = velmIn(directory.path(), {"-q", "-a", "back"});
-  ASSERT_EQ(run.out, "Output directory: back.velm\nback b@k 60 NAMED CORRECT\n") << run.err;
+  ASSERT_EQ(run.out, "Output directory: back.velm\nback b@k 55 NAMED CORRECT\n") << run.err;
   std::map<std::string, double> activations =
       lastSemanticActivations(directory.file("back.velm/back.acts"));
   ASSERT_EQ(activations.count("back-b@k"), 1u);
-  EXPECT_GE(activations["back-b@k"], 0.4);
+  EXPECT_GE(activations["back-b@k"], 0.35);
   for (const auto& [unit, activation] : activations)
     EXPECT_LE(activation, activations["back-b@k"]) << unit;
 }

@@ -100,7 +100,7 @@ TEST_F(EnglishLanguageTest, EveryParameterHasAValidDefault) {
         << name;
   }
   EXPECT_FLOAT_EQ(language_->defaultParameterValue("ActivationRate"), 0.2f);
-  EXPECT_FLOAT_EQ(language_->defaultParameterValue("GPCOnset"), 26.0f);
+  EXPECT_FLOAT_EQ(language_->defaultParameterValue("GPCOnset"), 27.0f);
 }
 
 TEST_F(EnglishLanguageTest, LexiconCountsAndNothingSkipped) {

@@ -37,7 +37,7 @@ from velm import VelmError
 
 # The rows that fail on the committed English language at its defaults (the
 # README's table says why); a change that makes one hold or fail shows.
-EXPECTED_FAILURES = '6,10,11,12,13,14,16'
+EXPECTED_FAILURES = '6,10,11,12,13'
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
 

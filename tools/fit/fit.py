@@ -48,10 +48,10 @@ def parse_arguments(argv):
 
 def run(options):
     floors = Floors(WORD_ACCURACY, NONWORD_ACCURACY)
-    defaults = language_defaults(os.path.join(options.root, 'Languages', options.language))
     header = ['velm parameter search on the reading benchmark of %s: one line per point tried' % options.language,
               'seeded random local search, seed %d, %d parameters' % (options.seed, len(SPACE))]
     log = PointsLog(options.log, header)
+    defaults = start_point(log, options)
     if options.summary or options.tables:
         entries = log.read()
     else:
@@ -71,6 +71,16 @@ def run(options):
         points = [('defaults', defaults)] + ([('best point %d' % best.number, best.point)] if best else [])
         for label, point in points:
             print('\nAt the %s:\n%s' % (label, benchmark.outcome(point).table()))
+
+
+def start_point(log, options):
+    """The search's first point: that of the log when it has one (so that a
+    log resumes from where it started even after the defaults changed),
+    else the language's defaults."""
+    logged = [e for e in log.read() if e.number == 1]
+    if logged:
+        return logged[0].point
+    return language_defaults(os.path.join(options.root, 'Languages', options.language))
 
 
 def entry_summary(entry, defaults, ran):
