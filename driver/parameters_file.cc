@@ -193,29 +193,9 @@ void checkDirectoryOf(const std::string& path) {
   }
 }
 
-}  // namespace
-
-std::string writeRunParametersFile(const Model& model, RunSeed randomSeed,
-                                   const std::string& directory, const RunDescription& run) {
-  std::string path = directory + "/parameters";
-  std::string text = parametersFileText(model, randomSeed, run);
-  std::optional<std::string> earlier = fileText(path);
-  if (!earlier || valuesText(*earlier) == valuesText(text)) {
-    writeParametersFile(model, randomSeed, path, run);
-    return "parameters";
-  }
-  std::string besidePath;
-  int fd = createUniqueFile(path, "", true, besidePath);
-  if (fd < 0) raiseCannotWrite(besidePath, errno);
-  OutputFile file(fd, besidePath);
-  file.write(text);
-  file.close();
-  return besidePath.substr(besidePath.rfind('/') + 1);
-}
-
-void writeParametersFile(const Model& model, RunSeed randomSeed, const std::string& path,
-                         const RunDescription& run) {
-  std::string text = parametersFileText(model, randomSeed, run);
+// Writes `text` to a new file beside `path` and renames it over `path`, so
+// that `path` holds the old file or the whole new one.
+void replaceFileWith(const std::string& text, const std::string& path) {
   checkDirectoryOf(path);
   std::string partPath;
   int fd = createUniqueFile(path + ".part", "", false, partPath);
@@ -230,6 +210,31 @@ void writeParametersFile(const Model& model, RunSeed randomSeed, const std::stri
     ::unlink(partPath.c_str());
     throw;
   }
+}
+
+}  // namespace
+
+std::string writeRunParametersFile(const Model& model, RunSeed randomSeed,
+                                   const std::string& directory, const RunDescription& run) {
+  std::string path = directory + "/parameters";
+  std::string text = parametersFileText(model, randomSeed, run);
+  std::optional<std::string> earlier = fileText(path);
+  if (!earlier || valuesText(*earlier) == valuesText(text)) {
+    replaceFileWith(text, path);
+    return "parameters";
+  }
+  std::string besidePath;
+  int fd = createUniqueFile(path, "", true, besidePath);
+  if (fd < 0) raiseCannotWrite(besidePath, errno);
+  OutputFile file(fd, besidePath);
+  file.write(text);
+  file.close();
+  return besidePath.substr(besidePath.rfind('/') + 1);
+}
+
+void writeParametersFile(const Model& model, RunSeed randomSeed, const std::string& path,
+                         const RunDescription& run) {
+  replaceFileWith(parametersFileText(model, randomSeed, run), path);
 }
 
 }  // namespace velm
