@@ -4,9 +4,9 @@
 #ifndef VELM_NETWORK_GAUSSIAN_NOISE_H_
 #define VELM_NETWORK_GAUSSIAN_NOISE_H_
 
-#include <cmath>
 #include <cstdint>
 
+#include "network/noise_factors.h"
 #include "network/random_stream.h"
 
 namespace velm {
@@ -19,8 +19,7 @@ inline float uniformDraw(RandomStream& random) { return uniformOf(random.next())
 
 // One normally distributed sample with mean 0 and standard deviation `sd`,
 // by the polar method on `random`: two draws per attempt, the first
-// coordinate kept, the factor sqrt(-2 ln(s) / s) taken in double precision
-// and rounded to single precision.
+// coordinate kept and multiplied by polarFactor(s).
 inline float gaussianNoise(RandomStream& random, float sd) {
   float u1;
   float s;
@@ -29,8 +28,7 @@ inline float gaussianNoise(RandomStream& random, float sd) {
     const float u2 = uniformDraw(random);
     s = u1 * u1 + u2 * u2;
   } while (s >= 1.0f || s == 0.0f);  // s == 0 would make the factor infinite
-  const float factor = static_cast<float>(std::sqrt(-2.0 * std::log(static_cast<double>(s)) / s));
-  return u1 * factor * sd;
+  return u1 * polarFactor(s) * sd;
 }
 
 // out[i] = in[i] + one gaussianNoise(random, sd) sample, for i from 0 to

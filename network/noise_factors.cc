@@ -8,12 +8,6 @@ namespace velm {
 
 namespace {
 
-// The factor as the one-sample method computes it.
-float exactFactor(float s) {
-  const double sk = s;
-  return static_cast<float>(std::sqrt(-2.0 * std::log(sk) / sk));
-}
-
 constexpr double kLn2 = 0.693147180559945309417;
 // A float boundary within 2^-40 of the result, relatively, makes it unsure.
 constexpr double kBelow = 1.0 - 0x1p-40;
@@ -62,7 +56,7 @@ constexpr double kAbove = 1.0 + 0x1p-40;
   uint8_t unsure[kMaxNoiseFactors];
   fastFactors(s, factor, unsure, n);
   for (int i = 0; i < n; ++i) {
-    if (unsure[i]) factor[i] = exactFactor(s[i]);
+    if (unsure[i]) factor[i] = polarFactor(s[i]);
   }
 }
 

@@ -10,7 +10,16 @@
 #ifndef VELM_NETWORK_NOISE_FACTORS_H_
 #define VELM_NETWORK_NOISE_FACTORS_H_
 
+#include <cmath>
+
 namespace velm {
+
+// The factor of one sum s in (0, 1), in double precision and rounded to
+// single precision: the one-sample method's, and the value every path gives.
+inline float polarFactor(float s) {
+  const double sk = s;
+  return static_cast<float>(std::sqrt(-2.0 * std::log(sk) / sk));
+}
 
 // factor[i] for s[i], i from 0 to n - 1 (n at most kMaxNoiseFactors); every
 // s[i] is in (0, 1).
