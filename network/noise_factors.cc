@@ -62,45 +62,17 @@ constexpr double kAbove = 1.0 + 0x1p-40;
 
 void factorsGeneric(const float* s, float* factor, int n) { factorsWith(s, factor, n); }
 
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] void factorsAvx2(const float* s, float* factor, int n) {
-  factorsWith(s, factor, n);
-}
-#endif
-
-using Factors = void (*)(const float*, float*, int);
-
-Factors widestPath() {
-  return noisePathAvailable(NoisePath::Avx2) ? factorsAvx2 : factorsGeneric;
-}
+VELM_AVX2 void factorsAvx2(const float* s, float* factor, int n) { factorsWith(s, factor, n); }
 
 }  // namespace
 
-bool noisePathAvailable(NoisePath path) {
-  switch (path) {
-    case NoisePath::Generic:
-      return true;
-    case NoisePath::Avx2:
-#if defined(__x86_64__)
-      return __builtin_cpu_supports("avx2");
-#else
-      return false;
-#endif
-  }
-  return false;
-}
-
-void noiseFactorsOn(NoisePath path, const float* s, float* factor, int n) {
-#if defined(__x86_64__)
-  if (path == NoisePath::Avx2) return factorsAvx2(s, factor, n);
-#endif
-  (void)path;
+void noiseFactorsOn(VectorPath path, const float* s, float* factor, int n) {
+  if (path == VectorPath::Avx2) return factorsAvx2(s, factor, n);
   factorsGeneric(s, factor, n);
 }
 
 void noiseFactors(const float* s, float* factor, int n) {
-  static const Factors path = widestPath();
-  path(s, factor, n);
+  noiseFactorsOn(activeVectorPath(), s, factor, n);
 }
 
 }  // namespace velm

@@ -5,12 +5,14 @@
 //
 // The logarithm is a polynomial computed in vector registers. Its result is
 // kept wherever its float cannot differ from the exact one's, and the few
-// others are computed again exactly. The machine's widest path is chosen at
-// run time; every path gives the same bits.
+// others are computed again exactly, on the process's vector path; every
+// path gives the same bits.
 #ifndef VELM_NETWORK_NOISE_FACTORS_H_
 #define VELM_NETWORK_NOISE_FACTORS_H_
 
 #include <cmath>
+
+#include "network/vector_path.h"
 
 namespace velm {
 
@@ -26,10 +28,9 @@ inline float polarFactor(float s) {
 constexpr int kMaxNoiseFactors = 256;
 void noiseFactors(const float* s, float* factor, int n);
 
-// The paths, for the tests that run each one the machine has.
-enum class NoisePath { Generic, Avx2 };
-bool noisePathAvailable(NoisePath path);
-void noiseFactorsOn(NoisePath path, const float* s, float* factor, int n);
+// The same on `path`, which the machine must have: for the tests, which run
+// each one it has.
+void noiseFactorsOn(VectorPath path, const float* s, float* factor, int n);
 
 }  // namespace velm
 

@@ -50,8 +50,8 @@ std::vector<float> sums() {
 
 TEST(NoiseFactors, EveryPathGivesTheOneSampleFactorExactly) {
   const std::vector<float> s = sums();
-  for (NoisePath path : {NoisePath::Generic, NoisePath::Avx2}) {
-    if (!noisePathAvailable(path)) continue;
+  for (VectorPath path : {VectorPath::Generic, VectorPath::Avx2}) {
+    if (!vectorPathAvailable(path)) continue;
     std::vector<float> factor(s.size());
     for (size_t start = 0; start < s.size(); start += kMaxNoiseFactors) {
       const int n = static_cast<int>(std::min<size_t>(kMaxNoiseFactors, s.size() - start));
@@ -61,17 +61,14 @@ TEST(NoiseFactors, EveryPathGivesTheOneSampleFactorExactly) {
     for (size_t i = 0; i < s.size(); ++i) {
       if (std::bit_cast<uint32_t>(factor[i]) != std::bit_cast<uint32_t>(oneSampleFactor(s[i]))) {
         if (++differing <= 5)
-          ADD_FAILURE() << "path " << static_cast<int>(path) << " s " << s[i] << " gives "
+          ADD_FAILURE() << "path " << vectorPathName(path) << " s " << s[i] << " gives "
                         << factor[i] << ", one sample at a time " << oneSampleFactor(s[i]);
       }
     }
-    EXPECT_EQ(differing, 0) << "path " << static_cast<int>(path);
+    EXPECT_EQ(differing, 0) << "path " << vectorPathName(path);
   }
 }
 
-TEST(NoiseFactors, TheGenericPathIsAlwaysThere) {
-  EXPECT_TRUE(noisePathAvailable(NoisePath::Generic));
-}
 
 }  // namespace
 }  // namespace velm
