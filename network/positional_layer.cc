@@ -37,12 +37,6 @@ int PositionalLayer::winner(int p) const {
   return best;
 }
 
-void PositionalLayer::lateralInhibit(int p, int u, float amount, float lateral, float threshold) {
-  float a = activation(p, u);
-  float own = a >= threshold ? a * lateral : 0.0f;
-  net_[at(p, u)] -= amount - own;
-}
-
 // Position by position, in passes: the noise draws in unit order, the
 // activation rule on every unit, the position's decay flag, then the sums.
 // Each unit gets the same operations in the same order as updating it alone.

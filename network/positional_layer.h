@@ -41,7 +41,11 @@ class PositionalLayer {
   int winner(int p) const;
   // Subtracts from the net input of (p, u) `amount` less the unit's own share
   // activation * `lateral` when its activation is at or above `threshold`.
-  void lateralInhibit(int p, int u, float amount, float lateral, float threshold);
+  void lateralInhibit(int p, int u, float amount, float lateral, float threshold) {
+    const float a = activation_[at(p, u)];
+    const float own = a >= threshold ? a * lateral : 0.0f;
+    net_[at(p, u)] -= amount - own;
+  }
 
   // One update of every unit, position by position, unit by unit: noise
   // (one gaussianNoise sample from `random` per unit when `noise` is not 0),
