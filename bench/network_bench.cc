@@ -5,12 +5,12 @@
 // beside the term-by-term transcription of its equations on an identical
 // network, and again with noise on every layer.
 //
-// For instructions per cycle run BM_Cycle under callgrind with a fixed
-// iteration count, e.g.
+// For instructions per cycle count a batch under callgrind, which does not
+// depend on the machine's load, e.g.
 //   valgrind --tool=callgrind --toggle-collect='velm::Model::runCycle()'
-//     build-bench/bench/network_bench --benchmark_filter='BM_Cycle$'
-//     --benchmark_min_time=20000x
-// and divide the instructions by the iterations.
+//     build/velm -q --nofiles -b words.txt
+// and divide the instructions by the cycles of the screen lines (the third
+// field).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
