@@ -1,0 +1,44 @@
+// velmview: serves a page that runs velm's network on a word and shows every
+// layer's activations cycle by cycle.
+#include <cstdio>
+#include <iostream>
+
+#include "analysis/version.h"
+#include "common/error.h"
+#include "velmview/command_line.h"
+#include "velmview/error.h"
+#include "velmview/view_language.h"
+#include "velmview/view_server.h"
+
+int main(int argc, char** argv) {
+  try {
+    velmview::ViewOptions options = velmview::parseArguments(argc, argv);
+    if (options.help) {
+      std::cout << velmview::usageText();
+      return 0;
+    }
+    if (options.version) {
+      std::cout << analysis::versionLine("velmview");
+      return 0;
+    }
+    velmview::ViewLanguage language(options.languageName);
+    velmview::ViewServer server(language);
+    int port = server.bind(options.host, options.port);
+    if (velmview::isPublicHost(options.host)) {
+      std::fprintf(stderr,
+                   "velmview: warning: listening on %s, which lets other machines run the "
+                   "network; use 127.0.0.1 unless they should\n",
+                   options.host.c_str());
+    }
+    std::printf("velmview: %s at http://%s:%d/\n", language.name().c_str(), options.host.c_str(),
+                port);
+    std::fflush(stdout);
+    server.serve();
+    return 0;
+  } catch (const velmview::UsageError& error) {
+    std::cerr << "velmview: " << error.what() << "\nTry 'velmview --help'.\n";
+  } catch (const velm::Error& error) {
+    std::cerr << "velmview: " << error.what() << "\n";
+  }
+  return 1;
+}
