@@ -1,14 +1,26 @@
 // The calls of the velmview server. Every failure is thrown as an Error
 // whose message is the server's own {"error": ...} text, or says what went
-// wrong when the answer was not JSON.
+// wrong when the answer was not JSON; its "status" is the HTTP status.
 
 export async function getParameters() {
   return json(await fetch('/api/parameters'));
 }
 
+// A run; while the server is busy with as many runs as it has cores (503),
+// asked again a few times.
 export async function run(body) {
-  return json(await post('/api/run', body));
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await json(await post('/api/run', body));
+    } catch (error) {
+      if (error.status !== 503 || attempt === BUSY_ATTEMPTS) throw error;
+      await new Promise((resolve) => setTimeout(resolve, BUSY_PAUSE_MS * attempt));
+    }
+  }
 }
+
+const BUSY_ATTEMPTS = 4;
+const BUSY_PAUSE_MS = 250;
 
 // The file of a run in a format ("acts", "csv", "svg"): {blob, filename}.
 export async function exportRun(body, format) {
@@ -34,11 +46,12 @@ async function json(response) {
 
 async function failure(response) {
   const text = await response.text();
+  let message = `the server answered ${response.status} ${response.statusText}`.trim();
   try {
-    const message = JSON.parse(text).error;
-    if (typeof message === 'string') return new Error(message);
+    const error = JSON.parse(text).error;
+    if (typeof error === 'string') message = error;
   } catch {
-    // Not JSON: described below.
+    // Not JSON: the status says what happened.
   }
-  return new Error(`the server answered ${response.status} ${response.statusText}`.trim());
+  return Object.assign(new Error(message), { status: response.status });
 }

@@ -1,6 +1,7 @@
 // The list beside the scrubber: for every layer, its most active units at
 // one cycle with their activations, and beside each the same unit's
-// activation in the pinned run.
+// activation in the pinned run; then the pinned run's most active units
+// that the current run does not list (marked "pinned-only").
 
 import { labelValueAt, mostActiveAt } from './series.js';
 
@@ -25,17 +26,21 @@ function layerList(layer, current, pinned, cycle) {
   heading.textContent = layer.title;
   const list = document.createElement('ol');
   const units = mostActiveAt(current, layer.id, cycle, UNITS_PER_LAYER);
-  for (const unit of units) {
-    const item = document.createElement('li');
-    item.dataset.unit = unit.label;
-    item.append(cell('unit', unit.label), cell('value', unit.value.toFixed(4)));
-    if (pinned) {
-      const value = labelValueAt(pinned, layer.id, unit.label, cycle);
-      item.append(cell('pinned-value', value === null ? '–' : value.toFixed(4)));
+  const labels = units.map((unit) => unit.label);
+  if (pinned) {
+    for (const unit of mostActiveAt(pinned, layer.id, cycle, UNITS_PER_LAYER)) {
+      if (!labels.includes(unit.label)) labels.push(unit.label);
     }
-    list.append(item);
   }
-  if (units.length === 0) {
+  labels.forEach((label, i) => {
+    const item = document.createElement('li');
+    item.dataset.unit = label;
+    item.classList.toggle('pinned-only', i >= units.length);
+    item.append(cell('unit', label), cell('value', shown(labelValueAt(current, layer.id, label, cycle))));
+    if (pinned) item.append(cell('pinned-value', shown(labelValueAt(pinned, layer.id, label, cycle))));
+    list.append(item);
+  });
+  if (labels.length === 0) {
     const none = document.createElement('li');
     none.className = 'none';
     none.textContent = 'nothing above the minimum';
@@ -43,6 +48,10 @@ function layerList(layer, current, pinned, cycle) {
   }
   section.append(heading, list);
   return section;
+}
+
+function shown(value) {
+  return value === null ? '–' : value.toFixed(4);
 }
 
 function cell(className, content) {

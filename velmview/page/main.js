@@ -79,13 +79,16 @@ class Page {
     }
   }
 
-  // The naming threshold in force for the run, and the cycle it was named
-  // at (its last: a named run stops there).
+  // The naming threshold in force for the run, the cycle it was named at
+  // (its last: a named run stops there), and the priming cycles before the
+  // stimulus.
   marks(run, body) {
     const changed = body.parameters?.MinReadingPhonology;
     const threshold = changed !== undefined && !Number.isNaN(Number(changed))
       ? Number(changed) : this.parameters.defaultValue('MinReadingPhonology');
-    return { threshold, namedCycle: run.result.naming === 'NAMED' ? run.cycleCount : null };
+    return { threshold, namedCycle: run.result.naming === 'NAMED' ? run.cycleCount : null,
+             primeCycles: run.primeCycles ?? 0, prime: body.prime?.stimulus ?? '',
+             stimulus: run.result.stimulus };
   }
 
   showRun(current) {
@@ -97,6 +100,13 @@ class Page {
     line.dataset.state = 'result';
     line.dataset.naming = current.run.result.naming;
     line.dataset.correctness = current.run.result.correctness;
+    this.element('run-seed').textContent = current.run.seed;
+    this.element('run-details').hidden = false;
+    this.element('warnings').replaceChildren(...(current.run.warnings ?? []).map((warning) => {
+      const item = document.createElement('li');
+      item.textContent = warning;
+      return item;
+    }));
     this.element('pin').disabled = false;
     for (const button of this.element('downloads').querySelectorAll('button')) button.disabled = false;
     this.redraw(current.run.cycleCount);
@@ -139,7 +149,9 @@ class Page {
   async download(format) {
     if (!this.current) return;
     try {
-      const { blob, filename } = await api.exportRun(this.current.body, format);
+      // An export runs again: with the seed of the run shown, it is that run.
+      const body = { ...this.current.body, seed: this.current.run.seed };
+      const { blob, filename } = await api.exportRun(body, format);
       const link = document.createElement('a');
       link.href = URL.createObjectURL(blob);
       link.download = filename;

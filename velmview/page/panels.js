@@ -24,8 +24,8 @@ const COLOURS = ['#4e79a7', '#f28e2b', '#e15759', '#76b7b2', '#59a14f',
 
 // Draws every panel of `layers` into `container` (replacing what it held).
 // `current` is the run to show, `pinned` a run to compare with or null;
-// `marks` gives the naming threshold of the phoneme panel and the cycle of
-// naming. Returns the panels, whose cursors `moveCursor` sets.
+// `marks` gives the naming threshold of the phoneme panel, the cycle of
+// naming and the priming cycles before the stimulus. Returns the panels, whose cursors `moveCursor` sets.
 export function drawPanels(container, layers, current, pinned, marks) {
   container.replaceChildren();
   const span = Math.max(current.cycleCount, pinned ? pinned.cycleCount : 0, 1);
@@ -66,6 +66,7 @@ class Panel {
     }
     if (pinned) this.svg.append(this.lineGroup(pinnedLines, colours, 'pinned'));
     this.svg.append(this.lineGroup(lines, colours, 'current'));
+    if (marks.primeCycles > 0) this.svg.append(this.primeMark(marks));
     if (marks.namedCycle !== null) this.svg.append(this.namedMark(marks.namedCycle));
     this.svg.append(this.legend(colours));
     this.cursor = svgElement('line', { class: 'cursor', y1: PLOT_TOP, y2: PLOT_TOP + PLOT_HEIGHT });
@@ -130,6 +131,18 @@ class Panel {
     const y = this.y(value);
     group.append(svgElement('line', { x1: PLOT_LEFT, y1: y, x2: PLOT_LEFT + PLOT_WIDTH, y2: y }),
                  text(PLOT_LEFT + 4, y - 4, 'naming threshold', { class: 'note' }));
+    return group;
+  }
+
+  // The end of the priming cycles: the prime's name before it, the
+  // stimulus's after.
+  primeMark({ primeCycles, prime, stimulus }) {
+    const group = svgElement('g', { class: 'prime-mark' });
+    const x = this.x(primeCycles + 0.5);
+    const bottom = PLOT_TOP + PLOT_HEIGHT;
+    group.append(svgElement('line', { x1: x, y1: PLOT_TOP, x2: x, y2: bottom }),
+                 text(x - 3, bottom - 4, prime, { 'text-anchor': 'end', class: 'note' }),
+                 text(x + 3, bottom - 4, stimulus, { class: 'note' }));
     return group;
   }
 
