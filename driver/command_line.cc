@@ -20,15 +20,6 @@ void setWord(const std::string& argument, Options& options) {
   options.input = argument;
 }
 
-void setMaxCycles(const std::string& argument, Options& options) {
-  if (!isInt32(argument)) {
-    throw Error(formatMessage("Invalid maximum cycles value - %s", argument.c_str()));
-  }
-  int32_t cycles = toInt32(argument);
-  if (cycles < 1) throw Error("maximum cycles must be greater than zero");
-  options.defaultMaxCycles = cycles;
-}
-
 // A shard is one piece of a batch or stepping run that velmmerge puts
 // together again from the shards' result files.
 void checkShard(const Options& options) {
@@ -46,6 +37,8 @@ void checkShard(const Options& options) {
   }
 }
 
+}  // namespace
+
 void checkInput(const Options& options) {
   if (options.runMode == RunMode::Single && options.input.empty()) {
     throw Error("No input word provided");
@@ -58,7 +51,14 @@ void checkInput(const Options& options) {
   checkSteppingPlan(options.steppingRecords);
 }
 
-}  // namespace
+void setMaxCycles(const std::string& argument, Options& options) {
+  if (!isInt32(argument)) {
+    throw Error(formatMessage("Invalid maximum cycles value - %s", argument.c_str()));
+  }
+  int32_t cycles = toInt32(argument);
+  if (cycles < 1) throw Error("maximum cycles must be greater than zero");
+  options.defaultMaxCycles = cycles;
+}
 
 void parseCommandLine(const std::vector<std::string>& args, Options& options) {
   OptionParser parser(options, args.empty() ? std::string() : args[0]);

@@ -16,6 +16,16 @@ namespace velm {
 // -h, --version and --speedtest throw ProgramEnd.
 void parseCommandLine(const std::vector<std::string>& args, Options& options);
 
+// The checks of the settings as a whole once they are read: a WORD in
+// single-stimulus mode ("No input word provided"), the batch, shard and
+// stepping combinations. Raises an Error.
+void checkInput(const Options& options);
+
+// MAXCYCLES: sets options.defaultMaxCycles. Raises "Invalid maximum cycles
+// value - %s" for no 32-bit integer and "maximum cycles must be greater than
+// zero" below 1.
+void setMaxCycles(const std::string& argument, Options& options);
+
 }  // namespace velm
 
 #endif  // VELM_DRIVER_COMMAND_LINE_H_

@@ -59,6 +59,7 @@ void runStimulus(std::string_view stimulus, Model& model, RTWriter* rtWriter,
   do {
     model.runCycle();
     if (activationWriter) activationWriter->writeCycle(model);
+    if (settings.afterCycle) settings.afterCycle(model);
   } while (model.cycleCount() < cycleLimit &&
            (settings.continueAfterNaming || !model.isNamed()));
   stopwatch.stopTiming();

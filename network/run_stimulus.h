@@ -5,6 +5,7 @@
 #ifndef VELM_NETWORK_RUN_STIMULUS_H_
 #define VELM_NETWORK_RUN_STIMULUS_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ struct StimulusSettings {
   bool continueAfterNaming = false;  // -c: always run cycleLimit cycles
   bool reportDuration = false;       // -t: the cycle loop's milliseconds
   Screen* screen = nullptr;          // the screen lines; null for standard output
+  // Called with the Model after every cycle, once the activation writer has
+  // written it: a caller that keeps the cycles in another form than the
+  // activation file (velmview's time series) reads them here.
+  std::function<void(const Model&)> afterCycle;
 };
 
 // Runs `stimulus` on `model` for at least one and at most `cycleLimit` cycles.

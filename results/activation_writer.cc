@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <span>
 #include <utility>
 
 #include "common/format.h"
@@ -12,7 +11,7 @@
 #include "network/model.h"
 #include "parameters/parameters.h"
 #include "results/number_format.h"
-#include "results/reported_activations.h"
+#include "results/reported_units.h"
 
 namespace velm {
 
@@ -101,19 +100,15 @@ void ActivationWriter::appendFeatureLines(const Model& model) {
 }
 
 void ActivationWriter::appendLetterLines(const Model& model) {
-  const PositionalLayer& letters = model.letterLayer();
   const Language& language = model.language();
-  for (int p = 0; p < letters.positions(); ++p) {
-    std::span<const float> row(letters.activationRow(p), static_cast<size_t>(letters.units()));
-    forEachReported(row, minimum_, [&](int j, float a) {
-      appendIndexedUnit("L", p, a, language.letter(j));
-    });
-  }
+  forEachReportedLetter(model, minimum_, [&](int p, int j, float a) {
+    appendIndexedUnit("L", p, a, language.letter(j));
+  });
 }
 
 void ActivationWriter::appendOrthographicLines(const Model& model) {
   const Lexicon& lexicon = model.orthographicLexicon();
-  forEachReported(lexicon.activations(), minimum_, [&](int i, float a) {
+  forEachReportedOrthographicEntry(model, minimum_, [&](int i, float a) {
     appendActivation("Orth", a);
     block_ += ' ';
     block_ += lexicon.spelling(i);
@@ -122,10 +117,8 @@ void ActivationWriter::appendOrthographicLines(const Model& model) {
 }
 
 void ActivationWriter::appendSemanticLines(const Model& model) {
-  const SemanticLayer* semantics = model.semanticLayer();
-  if (semantics == nullptr) return;
   const Language& language = model.language();
-  forEachReported(semantics->activations(), minimum_, [&](int u, float a) {
+  forEachReportedSemanticUnit(model, minimum_, [&](int u, float a) {
     appendActivation("SEM", a);
     block_ += ' ';
     block_ += language.semanticUnitName(u);
@@ -140,7 +133,7 @@ void ActivationWriter::appendPhonologicalLines(const Model& model) {
   const Lexicon& lexicon = model.phonologicalLexicon();
   const Lexicon& orthography = model.orthographicLexicon();
   bool separate = model.separateHomophones();
-  forEachReported(lexicon.activations(), minimum_, [&](int i, float a) {
+  forEachReportedPhonologicalEntry(model, minimum_, [&](int i, float a) {
     appendActivation("Phon", a);
     block_ += ' ';
     block_ += lexicon.spelling(i);
@@ -162,25 +155,19 @@ void ActivationWriter::appendGPCLines(const Model& model) {
     block_ += route.trace();
     block_ += '\n';
   }
-  for (int i = 0; i < route.outputLength(); ++i) {
-    float a = route.outputActivation(i);
-    if (isReported(a)) appendIndexedUnit("GPC", i, a, route.outputPhoneme(i));
-  }
-  for (int i = 0; i < route.bodyOutputLength(); ++i) {
-    float a = route.bodyActivation(i);
-    if (isReported(a)) appendIndexedUnit("GPCR", route.bodyStart() + i, a, route.bodyPhoneme(i));
-  }
+  forEachReportedGPCOutput(model, minimum_, [&](int i, float a) {
+    appendIndexedUnit("GPC", i, a, route.outputPhoneme(i));
+  });
+  forEachReportedGPCBodyOutput(model, minimum_, [&](int i, float a) {
+    appendIndexedUnit("GPCR", route.bodyStart() + i, a, route.bodyPhoneme(i));
+  });
 }
 
 void ActivationWriter::appendPhonemeLines(const Model& model) {
-  const PositionalLayer& phonemes = model.phonemeLayer();
   const Language& language = model.language();
-  for (int p = 0; p < phonemes.positions(); ++p) {
-    std::span<const float> row(phonemes.activationRow(p), static_cast<size_t>(phonemes.units()));
-    forEachReported(row, minimum_, [&](int j, float a) {
-      appendIndexedUnit("P", p, a, language.phoneme(j));
-    });
-  }
+  forEachReportedPhoneme(model, minimum_, [&](int p, int j, float a) {
+    appendIndexedUnit("P", p, a, language.phoneme(j));
+  });
 }
 
 // Every total is a layer's sum of all activations, held to the same minimum

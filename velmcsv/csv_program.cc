@@ -95,6 +95,17 @@ void runConversion(const CsvOptions& options, std::istream& standardInput) {
   output.commit();
 }
 
+void convertActivationFile(std::istream& input, const std::string& file, std::ostream& output) {
+  analysis::LineInput lines(input, file);
+  std::string first;
+  if (!lines.next(first) || resultKindOf(first) != ResultKind::Activations) {
+    lines.failAt(1, "not an activation-level file of velm");
+  }
+  analysis::CsvWriter writer(output);
+  writer.writeRow(activationColumns());
+  writeActivationRows(lines, file, writer);
+}
+
 void writeTable(ResultKind kind, analysis::LineInput& input, const std::string& file,
                 analysis::CsvWriter& writer, TableStack& stack) {
   switch (kind) {

@@ -19,6 +19,11 @@ namespace velmcsv {
 // written to an output file (standard output may hold a part).
 void runConversion(const CsvOptions& options, std::istream& standardInput);
 
+// The table velmcsv makes of the one activation-level file read from
+// `input`, named `file` in its rows (velmcsv FILE), written to `output`.
+// Throws Error when `input` is no activation-level file.
+void convertActivationFile(std::istream& input, const std::string& file, std::ostream& output);
+
 // The rest of `input`, a file of `kind` named `file` in the table: the rows
 // of an activation-level file go to `writer` at once (their columns are
 // fixed and the header written before), those of the other kinds to

@@ -13,13 +13,6 @@
 namespace velmplot {
 namespace {
 
-ActivationTrace readInput(const std::string& path, std::istream& standardInput) {
-  if (path == "-") return readActivationTrace(standardInput, "standard input");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw Error("Cannot open " + path + ": " + std::strerror(errno));
-  return readActivationTrace(file, path);
-}
-
 // A name asked for with --show must name some unit of a drawn panel, so
 // that a misspelt name does not pass unnoticed.
 void checkShown(const PlotOptions& options, const std::vector<PanelPlan>& panels,
@@ -38,17 +31,27 @@ void checkShown(const PlotOptions& options, const std::vector<PanelPlan>& panels
 }  // namespace
 
 void runPlot(const PlotOptions& options, std::istream& standardInput) {
-  ActivationTrace trace = readInput(options.input, standardInput);
-  std::vector<Layer> layers = options.layers.empty() ? layersInTrace(trace) : options.layers;
-  std::vector<PanelPlan> panels;
-  for (Layer layer : layers) panels.push_back(planPanel(trace, layer, options.entries, options.shown));
-  checkShown(options, panels, trace);
-  std::string source = options.input == "-" ? "standard input" : options.input;
-  std::string svg = renderSvg(trace, panels, source);
+  std::string svg;
+  if (options.input == "-") {
+    svg = drawPlot(standardInput, "standard input", options);
+  } else {
+    std::ifstream file(options.input, std::ios::binary);
+    if (!file) throw Error("Cannot open " + options.input + ": " + std::strerror(errno));
+    svg = drawPlot(file, options.input, options);
+  }
 
   analysis::OutputTarget output(outputPath(options), options.force, {options.input});
   output.stream() << svg;
   output.commit();
+}
+
+std::string drawPlot(std::istream& input, const std::string& name, const PlotOptions& options) {
+  ActivationTrace trace = readActivationTrace(input, name);
+  std::vector<Layer> layers = options.layers.empty() ? layersInTrace(trace) : options.layers;
+  std::vector<PanelPlan> panels;
+  for (Layer layer : layers) panels.push_back(planPanel(trace, layer, options.entries, options.shown));
+  checkShown(options, panels, trace);
+  return renderSvg(trace, panels, name);
 }
 
 }  // namespace velmplot

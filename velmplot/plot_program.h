@@ -4,6 +4,7 @@
 #define VELMPLOT_PLOT_PROGRAM_H_
 
 #include <istream>
+#include <string>
 
 #include "velmplot/command_line.h"
 
@@ -11,6 +12,11 @@ namespace velmplot {
 
 // `standardInput` is read when the input is "-". Throws Error.
 void runPlot(const PlotOptions& options, std::istream& standardInput);
+
+// The SVG document velmplot draws of the activation-level file read from
+// `input`, which error messages and the image call `name`, with the panels
+// of `options` (its input and output are not read). Throws Error.
+std::string drawPlot(std::istream& input, const std::string& name, const PlotOptions& options);
 
 }  // namespace velmplot
 

@@ -2,6 +2,7 @@
 // layer's activations cycle by cycle.
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include "analysis/version.h"
 #include "common/error.h"
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
       return 0;
     }
     velmview::ViewLanguage language(options.languageName);
-    velmview::ViewServer server(language);
+    // As many runs at once as the machine has cores: each run keeps one busy.
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    velmview::ViewServer server(language, cores > 0 ? cores : 1);
     int port = server.bind(options.host, options.port);
     if (velmview::isPublicHost(options.host)) {
       std::fprintf(stderr,

@@ -25,6 +25,7 @@ class ViewLanguage {
 
   // The name of the language's folder, such as "english-sem-1.1.7.1".
   const std::string& name() const { return name_; }
+  const velm::Language& language() const { return *language_; }
   // The Model at the language's defaults, to be read only.
   const velm::Model& prototype() const { return *prototype_; }
   // A Model at rest at the language's defaults for one request.

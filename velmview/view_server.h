@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include "velmview/run_slots.h"
 #include "velmview/view_language.h"
 
 namespace velmview {
@@ -18,8 +19,9 @@ inline constexpr size_t kMaxRequestBytes = 64 * 1024;
 
 class ViewServer {
  public:
-  // `language` must outlive the server.
-  explicit ViewServer(const ViewLanguage& language);
+  // `language` must outlive the server. At most `runsAtOnce` runs are
+  // served at the same time.
+  ViewServer(const ViewLanguage& language, int runsAtOnce);
 
   // Binds to `host` and `port` (0: a free port); returns the port bound.
   // Raises UsageError when the address cannot be bound.
@@ -30,9 +32,12 @@ class ViewServer {
  private:
   void addRoutes();
   void answerPageFile(const std::string& name, httplib::Response& response) const;
+  void answerRun(const httplib::Request& request, httplib::Response& response);
+  void answerExport(const httplib::Request& request, httplib::Response& response);
 
   const ViewLanguage& language_;
   std::string parameterListBody_;
+  RunSlots slots_;
   httplib::Server server_;
 };
 

@@ -1,0 +1,87 @@
+// The units of each layer that an activation-level file reports in a cycle:
+// those at or above the minimum, in the order the file lists them. The
+// activation writer writes them; velmview collects them as time series.
+// Each function calls `visit` once per reported unit and reads the Model
+// only.
+#ifndef VELM_RESULTS_REPORTED_UNITS_H_
+#define VELM_RESULTS_REPORTED_UNITS_H_
+
+#include <span>
+
+#include "network/model.h"
+#include "results/reported_activations.h"
+
+namespace velm {
+
+// visit(position, unit, activation) for a layer of letters or phonemes,
+// position by position.
+template <typename Visit>
+void forEachReportedPositionalUnit(const PositionalLayer& layer, float minimum, Visit visit) {
+  for (int p = 0; p < layer.positions(); ++p) {
+    std::span<const float> row(layer.activationRow(p), static_cast<size_t>(layer.units()));
+    forEachReported(row, minimum, [&](int j, float a) { visit(p, j, a); });
+  }
+}
+
+// visit(position, letter, activation).
+template <typename Visit>
+void forEachReportedLetter(const Model& model, float minimum, Visit visit) {
+  forEachReportedPositionalUnit(model.letterLayer(), minimum, visit);
+}
+
+// visit(entry, activation).
+template <typename Visit>
+void forEachReportedOrthographicEntry(const Model& model, float minimum, Visit visit) {
+  forEachReported(model.orthographicLexicon().activations(), minimum, visit);
+}
+
+// visit(unit, activation); none without a semantic layer.
+template <typename Visit>
+void forEachReportedSemanticUnit(const Model& model, float minimum, Visit visit) {
+  if (const SemanticLayer* semantics = model.semanticLayer()) {
+    forEachReported(semantics->activations(), minimum, visit);
+  }
+}
+
+// visit(entry, activation).
+template <typename Visit>
+void forEachReportedPhonologicalEntry(const Model& model, float minimum, Visit visit) {
+  forEachReported(model.phonologicalLexicon().activations(), minimum, visit);
+}
+
+// visit(index, activation) for the indices below `count` whose
+// activation(index) is reported.
+template <typename Activation, typename Visit>
+void forEachReportedIndex(int count, Activation activation, float minimum, Visit visit) {
+  for (int i = 0; i < count; ++i) {
+    float a = activation(i);
+    if (a >= minimum) visit(i, a);
+  }
+}
+
+// visit(index, activation) for the rule route's output phonemes.
+template <typename Visit>
+void forEachReportedGPCOutput(const Model& model, float minimum, Visit visit) {
+  const GPCRoute& route = model.gpcRoute();
+  forEachReportedIndex(route.outputLength(), [&](int i) { return route.outputActivation(i); },
+                       minimum, visit);
+}
+
+// visit(index, activation) for the body rules' output phonemes; the
+// position of index i is route.bodyStart() + i.
+template <typename Visit>
+void forEachReportedGPCBodyOutput(const Model& model, float minimum, Visit visit) {
+  const GPCRoute& route = model.gpcRoute();
+  forEachReportedIndex(route.bodyOutputLength(), [&](int i) { return route.bodyActivation(i); },
+                       minimum, visit);
+}
+
+// visit(position, phoneme, activation).
+template <typename Visit>
+void forEachReportedPhoneme(const Model& model, float minimum, Visit visit) {
+  forEachReportedPositionalUnit(model.phonemeLayer(), minimum, visit);
+}
+
+}  // namespace velm
+
+#endif  // VELM_RESULTS_REPORTED_UNITS_H_
