@@ -48,6 +48,9 @@ TEST(ManPages, AreInstalledAndRenderEachProgramsNameVersionAndOptions) {
       {"velmplot", "draw an activation-level file"},
       {"velmcsv", "turn result files of velm"},
       {"velmmerge", "merge the shards"},
+#ifdef VELMVIEW_BUILT
+      {"velmview", "watch a word being read"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
@@ -84,6 +87,9 @@ TEST(ManPages, EveryProgramAnswersHelpAndVersion) {
       {"velmplot", "Usage: velmplot [OPTION]... FILE", "velmplot version 1.2.1.3\n"},
       {"velmcsv", "Usage: velmcsv [OPTION]... FILE...", "velmcsv version 1.2.1.3\n"},
       {"velmmerge", "Usage: velmmerge OUT DIR...", "velmmerge version 1.2.1.3\n"},
+#ifdef VELMVIEW_BUILT
+      {"velmview", "Usage: velmview [OPTION]...", "velmview version 1.2.1.3\n"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);

@@ -1,5 +1,6 @@
 // velmview: serves a page that runs velm's network on a word and shows every
 // layer's activations cycle by cycle.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
       std::cout << analysis::versionLine("velmview");
       return 0;
     }
+    // A browser that goes away in the middle of an answer must not end the
+    // server: the failed write is reported to the HTTP library instead.
+    std::signal(SIGPIPE, SIG_IGN);
     velmview::ViewLanguage language(options.languageName);
     // As many runs at once as the machine has cores: each run keeps one busy.
     int cores = static_cast<int>(std::thread::hardware_concurrency());

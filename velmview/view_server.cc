@@ -1,7 +1,5 @@
 #include "velmview/view_server.h"
 
-#include <thread>
-
 #include "velmview/error.h"
 #include "velmview/export_file.h"
 #include "velmview/json_error.h"
