@@ -1,5 +1,12 @@
 #include "common/data_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 namespace velm {
 
 namespace {
@@ -114,6 +121,58 @@ bool readDataLine(std::istream& in, std::string& line, std::string_view commentC
   if (position != nullptr) position->line = lineNumber;
   while (length > 0 && isSpace(text[length - 1])) --length;
   line.assign(text, length);
+  return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& text) {
+  text.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // The size is a first guess: the loop reads until the end whatever it is.
+  struct stat status;
+  size_t room = ::fstat(fd, &status) == 0 && status.st_size > 0
+                    ? static_cast<size_t>(status.st_size) + 1
+                    : 4096;
+  size_t length = 0;
+  for (;;) {
+    if (length == text.size()) text.resize(std::max(room, 2 * text.size()));
+    ssize_t got = ::read(fd, text.data() + length, text.size() - length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    length += static_cast<size_t>(got);
+  }
+  text.resize(length);
+  ::close(fd);
+  return true;
+}
+
+DataLines::DataLines(std::string_view text, std::string_view commentChars)
+    : next_(text.data()), end_(text.data() + text.size()), commentChars_(commentChars) {
+  if (text.starts_with("\xEF\xBB\xBF")) next_ += 3;
+}
+
+bool DataLines::next(std::string_view& line) {
+  const char* p = next_;
+  for (;;) {
+    while (p < end_ && isSpace(*p)) ++p;
+    if (p == end_) {
+      next_ = p;
+      return false;
+    }
+    if (commentChars_.find(*p) == std::string_view::npos) break;
+    while (p < end_ && !isLineEnd(*p)) ++p;
+    if (p < end_) ++p;
+  }
+  const char* start = p;
+  const char* limit = start + std::min<size_t>(kMaxDataLineLength, end_ - start);
+  while (p < limit && !isLineEnd(*p)) ++p;
+  const char* stop = p;
+  // A line cut at the longest length goes on as the next line; a line end
+  // is consumed.
+  if (p < limit) ++p;
+  next_ = p;
+  while (stop > start && isSpace(stop[-1])) --stop;
+  line = std::string_view(start, stop - start);
   return true;
 }
 

@@ -38,6 +38,28 @@ struct DataLinePosition {
 bool readDataLine(std::istream& in, std::string& line, std::string_view commentChars,
                   DataLinePosition* position = nullptr);
 
+// Reads the whole file at `path` into `text` and returns true, or returns
+// false with errno set when the file cannot be opened. A read that fails
+// part way ends the text there, as it ends the input of a stream.
+bool readWholeFile(const std::string& path, std::string& text);
+
+// The data lines of a text held in memory, by the rules of readDataLine
+// without a position: the same lines, each a view into `text`, which must
+// outlive the reader. The loaders of large language files read a file in
+// one call and take its lines from here, without a copy per line.
+class DataLines {
+ public:
+  DataLines(std::string_view text, std::string_view commentChars);
+
+  // The next data line into `line` and true, or false at the end.
+  bool next(std::string_view& line);
+
+ private:
+  const char* next_;
+  const char* end_;
+  std::string_view commentChars_;
+};
+
 }  // namespace velm
 
 #endif  // VELM_COMMON_DATA_LINE_H_

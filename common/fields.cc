@@ -4,6 +4,15 @@
 
 namespace velm {
 
+namespace {
+
+// The characters of kFieldSeparators, tested inline: the test runs for every
+// character of the large language files.
+static_assert(kFieldSeparators == " :,\t");
+bool isFieldSeparator(char c) { return c == ' ' || c == ':' || c == ',' || c == '\t'; }
+
+}  // namespace
+
 // One pass over the line with a table of the separators: a search of the
 // separators per character is what would make a long file slow.
 void splitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
@@ -26,6 +35,20 @@ std::vector<std::string> splitFields(std::string_view text, std::string_view sep
   std::vector<std::string_view> views;
   splitFieldViews(text, views, separators);
   return std::vector<std::string>(views.begin(), views.end());
+}
+
+size_t splitFieldsInto(std::string_view text, std::string_view* fields, size_t capacity) {
+  size_t count = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  for (;;) {
+    while (p < end && isFieldSeparator(*p)) ++p;
+    if (p == end) return count;
+    const char* start = p;
+    while (p < end && !isFieldSeparator(*p)) ++p;
+    if (count < capacity) fields[count] = std::string_view(start, p - start);
+    ++count;
+  }
 }
 
 }  // namespace velm

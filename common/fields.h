@@ -22,6 +22,12 @@ std::vector<std::string> splitFields(std::string_view text,
 void splitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
                      std::string_view separators = kFieldSeparators);
 
+// The fields of `text` at kFieldSeparators, as splitFields finds them: the
+// first `capacity` go into `fields` as views into `text`; returns how many
+// `text` holds, those beyond `capacity` included. For the large language
+// files, whose lines have a fixed number of fields.
+size_t splitFieldsInto(std::string_view text, std::string_view* fields, size_t capacity);
+
 }  // namespace velm
 
 #endif  // VELM_COMMON_FIELDS_H_

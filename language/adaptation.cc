@@ -27,6 +27,12 @@ void Language::readAdaptationsFile(const std::string& directory) {
 
 std::string Language::adapt(std::string_view text) const {
   std::string result;
+  adaptInto(text, result);
+  return result;
+}
+
+void Language::adaptInto(std::string_view text, std::string& result) const {
+  result.clear();
   size_t p = 0;
   while (p < text.size()) {
     bool matched = false;
@@ -40,7 +46,6 @@ std::string Language::adapt(std::string_view text) const {
     }
     if (!matched) result.push_back(normaliseLetter(text[p++]));
   }
-  return result;
 }
 
 char Language::normaliseLetter(char c) const {

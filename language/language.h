@@ -103,6 +103,9 @@ class Language {
   // each position); an unmatched character becomes normaliseLetter of it.
   // Never rejects a character.
   std::string adapt(std::string_view text) const;
+  // The same, written over `result`: the vocabulary reader reuses one
+  // string for every word.
+  void adaptInto(std::string_view text, std::string& result) const;
   // `c` when it is a letter; else its other-case form when that is a letter;
   // else `c` unchanged.
   char normaliseLetter(char c) const;

@@ -1,15 +1,12 @@
 #include "language/semantics_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <memory_resource>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "common/data_line.h"
@@ -30,41 +27,85 @@ struct UnitChain {
   int next(int unit) const { return nextOf == nullptr ? -1 : (*nextOf)[unit]; }
 };
 
-// The units each field can name, kept beside the unit list so that a link is
-// resolved in constant time with the answers of a scan of the list. A full
-// name names one unit; a spelling names a chain of units, ascending, each
-// holding the next of the same spelling.
+// The units each field can name, kept beside the unit names so that a link
+// is resolved in constant time with the answers of a scan of the list. A
+// full name names one unit; a spelling names a chain of units, ascending,
+// each holding the next of the same spelling.
 class UnitIndex {
  public:
-  UnitIndex(const std::vector<std::string>& unitNames, std::pmr::memory_resource* arena)
-      : byName_(arena), firstOfSpelling_(arena), nextOfSpelling_(unitNames.size(), -1) {
-    byName_.reserve(unitNames.size());
-    firstOfSpelling_.reserve(unitNames.size());
-    for (int unit = static_cast<int>(unitNames.size()) - 1; unit >= 0; --unit) {
-      std::string_view name = unitNames[unit];
-      byName_.emplace(name, unit);
-      auto [first, created] = firstOfSpelling_.try_emplace(name.substr(0, name.find('-')), unit);
-      if (!created) {
-        nextOfSpelling_[unit] = first->second;
-        first->second = unit;
+  explicit UnitIndex(const StringIndex& unitNames)
+      : names_(unitNames),
+        spellings_(unitNames.size()),
+        nextOfSpelling_(unitNames.size(), -1) {
+    std::vector<int> lastOfSpelling;
+    for (int unit = 0; unit < unitNames.size(); ++unit) {
+      std::string_view name = unitNames.key(unit);
+      auto [spelling, created] = spellings_.add(name.substr(0, name.find('-')));
+      if (created) {
+        firstOfSpelling_.push_back(unit);
+        lastOfSpelling.push_back(unit);
+      } else {
+        nextOfSpelling_[lastOfSpelling[spelling]] = unit;
+        lastOfSpelling[spelling] = unit;
       }
     }
   }
 
   // The units `field` matches, ascending.
   UnitChain matches(std::string_view field) const {
-    if (field.find('-') != std::string_view::npos) {
-      auto found = byName_.find(field);
-      return {found == byName_.end() ? -1 : found->second, nullptr};
-    }
-    auto found = firstOfSpelling_.find(field);
-    return {found == firstOfSpelling_.end() ? -1 : found->second, &nextOfSpelling_};
+    if (field.find('-') != std::string_view::npos) return {names_.find(field), nullptr};
+    int spelling = spellings_.find(field);
+    return {spelling < 0 ? -1 : firstOfSpelling_[spelling], &nextOfSpelling_};
   }
 
  private:
-  std::pmr::unordered_map<std::string_view, int> byName_;
-  std::pmr::unordered_map<std::string_view, int> firstOfSpelling_;
-  std::vector<int> nextOfSpelling_;  // -1 ends a chain
+  const StringIndex& names_;
+  StringIndex spellings_;
+  std::vector<int> firstOfSpelling_;  // by spelling number
+  std::vector<int> nextOfSpelling_;   // by unit; -1 ends a chain
+};
+
+// The (from, to) pairs already linked, in an open-addressing table of
+// from << 32 | to that never holds more than half its slots.
+class LinkedPairs {
+ public:
+  explicit LinkedPairs(size_t expected)
+      : slots_(std::bit_ceil(std::max<size_t>(2 * expected, 16)), kEmpty) {}
+
+  // False when the pair was there already.
+  bool insert(int from, int to) {
+    const uint64_t pair = static_cast<uint64_t>(from) << 32 | static_cast<uint32_t>(to);
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    if (!place(slots_, pair)) return false;
+    ++count_;
+    return true;
+  }
+
+ private:
+  // Unit numbers are not negative, so no pair has every bit set.
+  static constexpr uint64_t kEmpty = ~uint64_t{0};
+
+  static bool place(std::vector<uint64_t>& slots, uint64_t pair) {
+    const size_t mask = slots.size() - 1;
+    for (size_t slot = (pair * 0x9e3779b97f4a7c15u) >> 32 & mask;; slot = (slot + 1) & mask) {
+      if (slots[slot] == pair) return false;
+      if (slots[slot] == kEmpty) {
+        slots[slot] = pair;
+        return true;
+      }
+    }
+  }
+
+  void grow() {
+    std::vector<uint64_t> larger(2 * slots_.size(), kEmpty);
+    for (uint64_t pair : slots_) {
+      if (pair != kEmpty) place(larger, pair);
+    }
+    slots_ = std::move(larger);
+  }
+
+  std::vector<uint64_t> slots_;
+  size_t count_ = 0;
 };
 
 // Writes `field` into `normalised` with its word part (before its first
@@ -93,31 +134,31 @@ std::pair<int, int> resolve(UnitChain fromUnits, UnitChain toUnits) {
   return {lastMatchUpTo(fromUnits, stop), lastMatchUpTo(toUnits, stop)};
 }
 
-[[noreturn]] void lineError(const char* format, const std::string& line) {
-  throw Error(formatMessage(format, line.c_str()));
+[[noreturn]] void lineError(const char* format, std::string_view line) {
+  throw Error(formatMessage(format, std::string(line).c_str()));
 }
 
 }  // namespace
 
 std::vector<SemanticLink> readSemanticsFile(const std::string& path,
-                                            const std::vector<std::string>& unitNames) {
-  std::ifstream in(path);
-  if (!in)
+                                            const StringIndex& unitNames) {
+  std::string text;
+  if (!readWholeFile(path, text))
     throw Error(formatMessage("Cannot read lexical data file '%s': %s", path.c_str(),
                               std::strerror(errno)));
-  // The tables live as long as the read and are dropped whole, so their
-  // nodes come from one arena.
-  std::pmr::monotonic_buffer_resource arena;
-  UnitIndex index(unitNames, &arena);
+  UnitIndex index(unitNames);
+  const size_t expected = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   std::vector<SemanticLink> links;
-  std::pmr::unordered_set<uint64_t> linked(&arena);  // from unit in the high half, to unit in the low
-  std::string line;
-  std::vector<std::string_view> fields;
+  links.reserve(expected);
+  LinkedPairs linked(expected);
+  DataLines lines(text, "#");
+  std::string_view line;
   std::string from;
   std::string to;
-  while (readDataLine(in, line, "#")) {
-    splitFieldViews(line, fields);
-    if (fields.size() != 3) lineError("Incorrect number of fields for semantics file entry: %s", line);
+  while (lines.next(line)) {
+    std::string_view fields[3];
+    if (splitFieldsInto(line, fields, 3) != 3)
+      lineError("Incorrect number of fields for semantics file entry: %s", line);
     float strength = 0.0f;
     if (!readRealField(fields[2], strength))
       lineError("Error parsing the strength field in semantics file entry: %s", line);
@@ -132,8 +173,7 @@ std::vector<SemanticLink> readSemanticsFile(const std::string& path,
     if (fromUnit == toUnit)
       throw Error(formatMessage("%s cannot have a lateral link to itself in the Semantics layer",
                                 from.c_str()));
-    uint64_t pair = static_cast<uint64_t>(fromUnit) << 32 | static_cast<uint32_t>(toUnit);
-    if (!linked.insert(pair).second)
+    if (!linked.insert(fromUnit, toUnit))
       throw Error(formatMessage(
           "cannot have more than one semantics lateral link between %s and %s", from.c_str(),
           to.c_str()));

@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "language/language.h"
+#include "language/string_index.h"
 
 namespace velm {
 
 // Reads the links of the semantics file at `path`, in file order, resolving
-// each from and to field against `unitNames` ("spelling-pronunciation", in
-// unit order). A field without "-" names a word and matches every unit of
-// that spelling; the units are scanned in order and the scan stops at the
-// first unit where both fields have matched, so a homograph resolves to the
-// last of its units met before that point. Raises on the first fault with
-// the message naming the line.
+// each from and to field against `unitNames` ("spelling-pronunciation",
+// numbered in unit order). A field without "-" names a word and matches
+// every unit of that spelling; the units are scanned in order and the scan
+// stops at the first unit where both fields have matched, so a homograph
+// resolves to the last of its units met before that point. Raises on the
+// first fault with the message naming the line.
 std::vector<SemanticLink> readSemanticsFile(const std::string& path,
-                                            const std::vector<std::string>& unitNames);
+                                            const StringIndex& unitNames);
 
 }  // namespace velm
 

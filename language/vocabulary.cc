@@ -1,16 +1,19 @@
 // The vocabulary file: fills the orthographic and phonological lexicons and
 // the semantic units, then reads the semantic links.
+//
+// The file is read in one call and parsed in place; the entries of each
+// lexicon are kept in flat tables (a StringIndex of their keys, arrays of
+// their frequencies and links) until the lexicon is built from them.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <algorithm>
 #include <memory>
-#include <memory_resource>
+#include <numeric>
+#include <span>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "common/data_line.h"
@@ -21,16 +24,19 @@
 #include "language/language.h"
 #include "language/real_field.h"
 #include "language/semantics_file.h"
+#include "language/string_index.h"
+#include "network/lexical_entry.h"
 #include "network/lexicon_entries.h"
 
 namespace velm {
 
 namespace {
 
-// One checked vocabulary line.
+// One checked vocabulary line. The spelling lies in the reader's buffer,
+// the pronunciation in the file's text.
 struct VocabularyLine {
-  std::string spelling;       // adapted
-  std::string pronunciation;  // as written
+  std::string_view spelling;       // adapted
+  std::string_view pronunciation;  // as written
   bool orthographic = false;
   bool phonological = false;
   bool semantic = false;
@@ -39,104 +45,185 @@ struct VocabularyLine {
   float imageability = -1.0f;  // -1: not rated
 };
 
-// std::string_view's order (bytes compared as unsigned char, then length),
-// compared inline: keys mostly differ in their first bytes, and the sort of a
-// lexicon makes hundreds of thousands of comparisons.
-bool keyBefore(std::string_view a, std::string_view b) {
-  size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+// The entries of one lexicon named on one line each, by entry number.
+struct WordLink {
+  int orthographic;
+  int phonological;
+};
+
+// The links of every entry of one lexicon, by entry number.
+struct LinkLists {
+  std::vector<uint32_t> starts;  // entry n's links: targets[starts[n], starts[n + 1])
+  std::vector<int> targets;
+  std::span<const int> of(int number) const {
+    return {targets.data() + starts[number], targets.data() + starts[number + 1]};
   }
-  return a.size() < b.size();
+};
+
+// The first eight bytes of `key` as a number (zeros past its end) whose
+// order is the order of the keys wherever two of them differ: the sort
+// compares these, and the whole keys only when they are equal.
+uint64_t prefixOf(std::string_view key) {
+  uint64_t prefix = 0;
+  for (size_t i = 0; i < 8; ++i)
+    prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  return prefix;
 }
 
 // The entries of one lexicon while the vocabulary is read, found by key in
 // constant time. An entry is named by the number it was created with; its
-// place in the lexicon, ascending key order, is known once reading ends.
+// place in the lexicon, ascending key order (std::string_view's: bytes
+// compared as unsigned char, then length), is known once reading ends.
 class EntryTable {
  public:
-  explicit EntryTable(std::pmr::memory_resource* arena) : numbers_(arena) {}
+  explicit EntryTable(size_t expected) : keys_(expected) {
+    textLengths_.reserve(expected);
+    frequencies_.reserve(expected);
+  }
 
-  // The entry under `key`, created from `text` when absent. A line that
-  // repeats an earlier key adds to that entry, in SEPARATE mode too, so each
-  // key yields one lexicon entry.
-  int findOrCreate(const std::string& key, const std::string& text, EntryKind kind,
-                   const Language& language) {
-    auto [found, created] = numbers_.try_emplace(key, static_cast<int>(entries_.size()));
-    if (created) entries_.emplace_back(text, kind, language);
-    return found->second;
+  // The entry under `key`, created when absent; its text is the last
+  // `textLength` characters of the key. A line that repeats an earlier key
+  // adds to that entry, in SEPARATE mode too, so each key yields one lexicon
+  // entry.
+  int findOrCreate(std::string_view key, size_t textLength) {
+    auto [number, created] = keys_.add(key);
+    if (created) {
+      textLengths_.push_back(static_cast<uint32_t>(textLength));
+      frequencies_.push_back(0.0f);
+    }
+    return number;
   }
 
   // Adds `frequency` to entry `number` and keeps the most frequent entry:
   // the one with the strictly greatest sum so far.
   void addFrequency(int number, float frequency) {
-    entries_[number].addFrequency(frequency);
-    if (mostFrequent_ < 0 || entries_[number].frequency() > entries_[mostFrequent_].frequency())
+    frequencies_[number] += frequency;
+    if (mostFrequent_ < 0 || frequencies_[number] > frequencies_[mostFrequent_])
       mostFrequent_ = number;
   }
 
-  const LexicalEntry* mostFrequent() const {
-    return mostFrequent_ < 0 ? nullptr : &entries_[mostFrequent_];
+  int count() const { return keys_.size(); }
+  // -1 while the table is empty.
+  int mostFrequent() const { return mostFrequent_; }
+  std::vector<float>& frequencies() { return frequencies_; }
+  std::string_view text(int number) const {
+    std::string_view key = keys_.key(number);
+    return key.substr(key.size() - textLengths_[number]);
   }
-  std::vector<LexicalEntry>& entries() { return entries_; }
 
-  // Fixes the lexicon order: ascending key.
+  // Fixes the lexicon order: ascending key. A vocabulary sorted by spelling
+  // created the orthographic entries in that order already, which one pass
+  // finds.
   void numberEntries() {
-    std::vector<std::pair<std::string_view, int>> byKey;
-    byKey.reserve(numbers_.size());
-    for (const auto& [key, number] : numbers_) byKey.emplace_back(key, number);
-    std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) {
-      return keyBefore(a.first, b.first);
-    });
-    order_.clear();
-    index_.assign(entries_.size(), -1);
-    for (const auto& [key, number] : byKey) {
-      index_[number] = static_cast<int>(order_.size());
-      order_.push_back(number);
-    }
+    const int entries = count();
+    order_.resize(entries);
+    std::iota(order_.begin(), order_.end(), 0);
+    bool ascending = true;
+    for (int n = 1; n < entries && ascending; ++n) ascending = keys_.key(n - 1) < keys_.key(n);
+    if (!ascending) sortByKey();
+    index_.resize(entries);
+    for (int i = 0; i < entries; ++i) index_[order_[i]] = i;
   }
   // The lexicon index of entry `number`, once numbered.
   int index(int number) const { return index_[number]; }
 
-  std::unique_ptr<LexiconEntries> buildLexicon(int maxLength) const {
-    auto lexicon = std::make_unique<LexiconEntries>(static_cast<int>(order_.size()), maxLength);
-    for (int number : order_) lexicon->add(entries_[number]);
+  // The lexicon, in lexicon order: each entry's text, its codes (the
+  // letter or phoneme index of each character, -1 for none, then the
+  // blank), frequency and links.
+  std::unique_ptr<LexiconEntries> buildLexicon(int maxLength, EntryKind kind,
+                                               const Language& language,
+                                               const LinkLists& links) const {
+    auto lexicon = std::make_unique<LexiconEntries>(count(), maxLength);
+    std::vector<int> codes;
+    for (int number : order_) {
+      std::string_view text = this->text(number);
+      codes.clear();
+      for (char c : text)
+        codes.push_back(kind == EntryKind::Orthographic ? language.letterIndex(c)
+                                                        : language.phonemeIndex(c));
+      codes.push_back(0);
+      lexicon->add(text, codes, frequencies_[number], links.of(number));
+    }
     return lexicon;
   }
 
  private:
-  std::vector<LexicalEntry> entries_;
-  std::pmr::unordered_map<std::string, int> numbers_;
+  void sortByKey() {
+    std::vector<std::pair<uint64_t, int>> byKey(count());
+    for (int n = 0; n < count(); ++n) byKey[n] = {prefixOf(keys_.key(n)), n};
+    std::sort(byKey.begin(), byKey.end(), [this](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return keys_.key(a.second) < keys_.key(b.second);
+    });
+    for (int i = 0; i < count(); ++i) order_[i] = byKey[i].second;
+  }
+
+  StringIndex keys_;
+  std::vector<uint32_t> textLengths_;
+  std::vector<float> frequencies_;
   int mostFrequent_ = -1;
   std::vector<int> order_;  // entry numbers in lexicon order
   std::vector<int> index_;  // lexicon index by entry number
 };
 
-[[noreturn]] void lineError(const char* format, const std::string& text) {
-  throw Error(formatMessage(format, text.c_str()));
+// The links of the `count` entries of one lexicon from the words that name
+// an entry of both: entry `entryOf(word)` is linked to `targetOf(word)`, in
+// line order, each target once.
+template <typename EntryOf, typename TargetOf>
+LinkLists gatherLinks(const std::vector<WordLink>& words, int count, EntryOf entryOf,
+                      TargetOf targetOf) {
+  LinkLists links;
+  links.starts.assign(count + 1, 0);
+  for (const WordLink& word : words) ++links.starts[entryOf(word) + 1];
+  for (int n = 0; n < count; ++n) links.starts[n + 1] += links.starts[n];
+  links.targets.resize(words.size());
+  std::vector<uint32_t> ends(links.starts.begin(), links.starts.end() - 1);
+  for (const WordLink& word : words) {
+    const int n = entryOf(word);
+    const int target = targetOf(word);
+    auto begin = links.targets.begin() + links.starts[n];
+    auto end = links.targets.begin() + ends[n];
+    if (std::find(begin, end, target) == end) links.targets[ends[n]++] = target;
+  }
+  // Close the gaps the repeats left.
+  uint32_t written = 0;
+  for (int n = 0; n < count; ++n) {
+    const uint32_t begin = links.starts[n];
+    links.starts[n] = written;
+    for (uint32_t k = begin; k < ends[n]; ++k) links.targets[written++] = links.targets[k];
+  }
+  links.starts[count] = written;
+  links.targets.resize(written);
+  return links;
 }
 
-bool validFlags(const std::string& flags) {
+[[noreturn]] void lineError(const char* format, std::string_view text) {
+  throw Error(formatMessage(format, std::string(text).c_str()));
+}
+
+bool validFlags(std::string_view flags) {
   return !flags.empty() && flags.size() <= 3 &&
-         flags.find_first_not_of("OSP-") == std::string::npos;
+         flags.find_first_not_of("OSP-") == std::string_view::npos;
 }
 
-// `dotAllowed`: the language lets spellings hold ".".
-VocabularyLine readVocabularyLine(const std::string& line, const Language& language,
-                                  bool dotAllowed, std::vector<std::string_view>& fields) {
-  splitFieldViews(line, fields);
-  if (fields.size() < 4 || fields.size() > 6)
+// `dotAllowed`: the language lets spellings hold ".". The adapted spelling
+// goes into `spelling`.
+VocabularyLine readVocabularyLine(std::string_view line, const Language& language,
+                                  bool dotAllowed, std::string& spelling) {
+  std::string_view fields[6];
+  const size_t count = splitFieldsInto(line, fields, 6);
+  if (count < 4 || count > 6)
     lineError("Incorrect number of fields for vocabulary file entry: %s", line);
   VocabularyLine result;
   if (!readRealField(fields[3], result.writtenFrequency))
     lineError("Error parsing the written frequency field in vocabulary entry: %s", line);
   result.spokenFrequency = result.writtenFrequency;
-  if (fields.size() >= 5 && !readRealField(fields[4], result.spokenFrequency))
+  if (count >= 5 && !readRealField(fields[4], result.spokenFrequency))
     lineError("Error parsing the spoken frequency field in vocabulary entry: %s", line);
   // A negative frequency would make its word's bias push it down for ever.
   if (result.writtenFrequency < 0 || result.spokenFrequency < 0)
     lineError("A frequency cannot be below 0 in vocabulary entry: %s", line);
-  if (fields.size() == 6) {
+  if (count == 6) {
     std::string field(fields[5]);
     if (!isInteger(field) || std::strtol(field.c_str(), nullptr, 10) < 0)
       lineError("Error parsing the imageability field in vocabulary entry: %s", line);
@@ -144,7 +231,8 @@ VocabularyLine readVocabularyLine(const std::string& line, const Language& langu
     if (rating != 0) result.imageability = static_cast<float>(rating);
   }
 
-  result.spelling = language.adapt(fields[0]);
+  language.adaptInto(fields[0], spelling);
+  result.spelling = spelling;
   for (char c : result.spelling) {
     if (language.letterIndex(c) < 0 && !(c == '.' && dotAllowed))
       lineError("Invalid word in vocabulary file: %s", result.spelling);
@@ -154,11 +242,11 @@ VocabularyLine readVocabularyLine(const std::string& line, const Language& langu
     if (language.phonemeIndex(c) < 0)
       lineError("Invalid pronunciation in vocabulary file: %s", result.pronunciation);
   }
-  std::string flags(fields[2]);
+  std::string_view flags = fields[2];
   if (!validFlags(flags)) lineError("Invalid lexical inclusion flags in vocabulary file: %s", flags);
-  result.orthographic = flags.find('O') != std::string::npos;
-  result.phonological = flags.find('P') != std::string::npos;
-  result.semantic = flags.find('S') != std::string::npos;
+  result.orthographic = flags.find('O') != std::string_view::npos;
+  result.phonological = flags.find('P') != std::string_view::npos;
+  result.semantic = flags.find('S') != std::string_view::npos;
   return result;
 }
 
@@ -166,21 +254,20 @@ VocabularyLine readVocabularyLine(const std::string& line, const Language& langu
 // the most frequent one; refuses a lexicon where that divides by zero.
 void scaleFrequencies(EntryTable& table, const char* lexiconName, char flag,
                       const std::string& path) {
-  const LexicalEntry* mostFrequent = table.mostFrequent();
-  if (mostFrequent == nullptr)
+  if (table.mostFrequent() < 0)
     throw Error(formatMessage(
         "Lexical data file '%s' gives no word for the %s lexicon (no entry flagged '%c')",
         path.c_str(), lexiconName, flag));
-  double maximum = mostFrequent->frequency();
+  double maximum = table.frequencies()[table.mostFrequent()];
   if (!(maximum > 0.0))
     throw Error(formatMessage(
         "Lexical data file '%s': the most frequent word of the %s lexicon has frequency %g; "
         "frequencies cannot be scaled unless it is above 0",
         path.c_str(), lexiconName, maximum));
   double divisor = std::log10(maximum + 1.0);
-  for (LexicalEntry& entry : table.entries()) {
-    double f = entry.frequency();
-    entry.setFrequency(static_cast<float>(std::log10(f + 1.0) / divisor - 1.0));
+  for (float& frequency : table.frequencies()) {
+    double f = frequency;
+    frequency = static_cast<float>(std::log10(f + 1.0) / divisor - 1.0);
   }
 }
 
@@ -200,19 +287,18 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
         "the number of units in the orthographic analysis and phoneme layers must be at least 1");
 
   std::string path = directory_ + "/vocabulary";
-  std::ifstream in(path);
-  if (!in)
+  std::string text;
+  if (!readWholeFile(path, text))
     throw Error(formatMessage("Cannot read lexical data file '%s': %s", path.c_str(),
                               std::strerror(errno)));
 
-  // The tables live as long as the read and are dropped whole, so their
-  // nodes come from one arena.
-  std::pmr::monotonic_buffer_resource arena;
-  EntryTable orthographicTable(&arena);
-  EntryTable phonologicalTable(&arena);
-  std::vector<std::pair<int, int>> wordLinks;  // entry numbers, in line order
-  std::vector<std::string> unitNames;
-  std::pmr::unordered_set<std::string> unitNameSet(&arena);  // the duplicate test, beside the list
+  // Each line names at most one entry of each lexicon and one unit.
+  const size_t expected = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  EntryTable orthographicTable(expected);
+  EntryTable phonologicalTable(expected);
+  std::vector<WordLink> wordLinks;  // in line order
+  wordLinks.reserve(expected);
+  StringIndex unitNames(expected);
   std::vector<float> ratings;
   std::vector<int> unitOrthographic;  // entry numbers, -1 for none
   std::vector<int> unitPhonological;
@@ -220,15 +306,17 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
   unsigned skipped = 0;
   bool dotAllowed = property("id") == "English1.0";
 
-  std::string line;
-  std::vector<std::string_view> fields;
-  while (readDataLine(in, line, "#")) {
-    VocabularyLine word = readVocabularyLine(line, *this, dotAllowed, fields);
+  DataLines lines(text, "#");
+  std::string_view line;
+  std::string spelling;
+  std::string name;
+  std::string key;
+  while (lines.next(line)) {
+    VocabularyLine word = readVocabularyLine(line, *this, dotAllowed, spelling);
     if (word.semantic) {
-      std::string name = word.spelling + "-" + word.pronunciation;
-      if (!unitNameSet.insert(name).second)
+      name.assign(word.spelling).append("-").append(word.pronunciation);
+      if (!unitNames.add(name).second)
         lineError("there cannot be more than one '%s' in the Semantics layer.", name);
-      unitNames.push_back(name);
       ratings.push_back(word.imageability);
       maximumImageability = std::max(maximumImageability, word.imageability);
       unitOrthographic.push_back(-1);
@@ -242,23 +330,21 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
     int orthographicEntry = -1;
     int phonologicalEntry = -1;
     if (word.orthographic) {
-      orthographicEntry = orthographicTable.findOrCreate(word.spelling, word.spelling,
-                                                         EntryKind::Orthographic, *this);
+      orthographicEntry = orthographicTable.findOrCreate(word.spelling, word.spelling.size());
       orthographicTable.addFrequency(orthographicEntry, word.writtenFrequency);
       if (word.semantic) unitOrthographic.back() = orthographicEntry;
     }
     if (word.phonological) {
-      std::string key = separateHomophones ? word.spelling + word.pronunciation
-                                           : word.pronunciation;
-      phonologicalEntry = phonologicalTable.findOrCreate(key, word.pronunciation,
-                                                         EntryKind::Phonological, *this);
+      key.clear();
+      if (separateHomophones) key.append(word.spelling);
+      key.append(word.pronunciation);
+      phonologicalEntry = phonologicalTable.findOrCreate(key, word.pronunciation.size());
       phonologicalTable.addFrequency(phonologicalEntry, word.spokenFrequency);
       if (word.semantic) unitPhonological.back() = phonologicalEntry;
     }
     if (orthographicEntry >= 0 && phonologicalEntry >= 0)
-      wordLinks.emplace_back(orthographicEntry, phonologicalEntry);
+      wordLinks.push_back({orthographicEntry, phonologicalEntry});
   }
-  in.close();
 
   if (maximumImageability == 1.0f)
     throw Error(formatMessage(
@@ -270,38 +356,43 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
 
   orthographicTable.numberEntries();
   phonologicalTable.numberEntries();
-  for (auto [orthographicEntry, phonologicalEntry] : wordLinks) {
-    orthographicTable.entries()[orthographicEntry].link(phonologicalTable.index(phonologicalEntry));
-    phonologicalTable.entries()[phonologicalEntry].link(orthographicTable.index(orthographicEntry));
-  }
+  LinkLists orthographicLinks = gatherLinks(
+      wordLinks, orthographicTable.count(), [](const WordLink& w) { return w.orthographic; },
+      [&](const WordLink& w) { return phonologicalTable.index(w.phonological); });
+  LinkLists phonologicalLinks = gatherLinks(
+      wordLinks, phonologicalTable.count(), [](const WordLink& w) { return w.phonological; },
+      [&](const WordLink& w) { return orthographicTable.index(w.orthographic); });
 
-  std::vector<float> imageability;
-  std::vector<int> orthographicEntries;
-  std::vector<int> phonologicalEntries;
+  const size_t units = static_cast<size_t>(unitNames.size());
+  std::vector<std::string> names(units);
+  std::vector<float> imageability(units);
+  std::vector<int> orthographicEntries(units);
+  std::vector<int> phonologicalEntries(units);
   double imageabilityDivisor = std::log10(static_cast<double>(maximumImageability));
-  for (size_t unit = 0; unit < unitNames.size(); ++unit) {
+  for (size_t unit = 0; unit < units; ++unit) {
+    names[unit] = unitNames.key(static_cast<int>(unit));
     int orthographicEntry = unitOrthographic[unit];
     int phonologicalEntry = unitPhonological[unit];
-    orthographicEntries.push_back(
-        orthographicEntry < 0 ? -1 : orthographicTable.index(orthographicEntry));
-    phonologicalEntries.push_back(
-        phonologicalEntry < 0 ? -1 : phonologicalTable.index(phonologicalEntry));
+    orthographicEntries[unit] =
+        orthographicEntry < 0 ? -1 : orthographicTable.index(orthographicEntry);
+    phonologicalEntries[unit] =
+        phonologicalEntry < 0 ? -1 : phonologicalTable.index(phonologicalEntry);
     float rating = ratings[unit];
-    imageability.push_back(
-        rating < 0.0f ? 1.0f
-                      : static_cast<float>(std::log10(static_cast<double>(rating)) /
-                                               imageabilityDivisor -
-                                           1.0));
+    imageability[unit] = rating < 0.0f
+                             ? 1.0f
+                             : static_cast<float>(std::log10(static_cast<double>(rating)) /
+                                                      imageabilityDivisor -
+                                                  1.0);
   }
 
-  std::unique_ptr<LexiconEntries> orthographicLexicon =
-      orthographicTable.buildLexicon(letterPositions + 1);
-  std::unique_ptr<LexiconEntries> phonologicalLexicon =
-      phonologicalTable.buildLexicon(phonemePositions);
+  std::unique_ptr<LexiconEntries> orthographicLexicon = orthographicTable.buildLexicon(
+      letterPositions + 1, EntryKind::Orthographic, *this, orthographicLinks);
+  std::unique_ptr<LexiconEntries> phonologicalLexicon = phonologicalTable.buildLexicon(
+      phonemePositions, EntryKind::Phonological, *this, phonologicalLinks);
   std::vector<SemanticLink> links = readSemanticsFile(directory_ + "/semantics", unitNames);
 
   // Nothing above changed this object; commit everything at once.
-  semanticUnitNames_ = std::move(unitNames);
+  semanticUnitNames_ = std::move(names);
   imageability_ = std::move(imageability);
   semanticOrthographicEntries_ = std::move(orthographicEntries);
   semanticPhonologicalEntries_ = std::move(phonologicalEntries);

@@ -18,20 +18,26 @@ LexiconEntries::LexiconEntries(int capacity, int maxLength)
 }
 
 void LexiconEntries::add(const LexicalEntry& entry) {
+  add(entry.spelling(), entry.codes(), entry.frequency(), entry.links());
+}
+
+void LexiconEntries::add(std::string_view spelling, std::span<const int> codes, float frequency,
+                         std::span<const int> links) {
+  const int length = static_cast<int>(codes.size());
   if (count() >= capacity_)
     throw Error(formatMessage("Cannot add \"%s\" to the lexicon. The lexicon is full",
-                              entry.spelling().c_str()));
-  if (entry.length() > maxLength_)
+                              std::string(spelling).c_str()));
+  if (length > maxLength_)
     throw Error(formatMessage(
         "Cannot add \"%s\" to the lexicon. Its length (with blank) exceeds the maximum (%d) for "
         "the lexicon",
-        entry.spelling().c_str(), maxLength_));
-  spellings_.push_back(entry.spelling());
-  lengths_.push_back(entry.length());
-  frequencies_.push_back(entry.frequency());
-  codes_.insert(codes_.end(), entry.codes().begin(), entry.codes().end());
-  codes_.resize(codes_.size() + (maxLength_ - entry.length()), 0);
-  linkTargets_.insert(linkTargets_.end(), entry.links().begin(), entry.links().end());
+        std::string(spelling).c_str(), maxLength_));
+  spellings_.emplace_back(spelling);
+  lengths_.push_back(length);
+  frequencies_.push_back(frequency);
+  codes_.insert(codes_.end(), codes.begin(), codes.end());
+  codes_.resize(codes_.size() + (maxLength_ - length), 0);
+  linkTargets_.insert(linkTargets_.end(), links.begin(), links.end());
   linkStarts_.push_back(static_cast<int>(linkTargets_.size()));
 }
 

@@ -34,6 +34,10 @@ class LexiconEntries {
   // count() == capacity(), else "... Its length (with blank) exceeds the
   // maximum (%d) for the lexicon" when entry.length() > maxLength().
   void add(const LexicalEntry& entry);
+  // The same for an entry given by parts: `codes` are its length() codes,
+  // the blank included.
+  void add(std::string_view spelling, std::span<const int> codes, float frequency,
+           std::span<const int> links);
 
   // The first index whose spelling equals `text` exactly, or -1.
   int find(std::string_view text) const;

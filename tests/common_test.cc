@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,12 +85,75 @@ TEST(ReadDataLine, EmptyAndCommentOnlyInputGiveNoLine) {
   EXPECT_TRUE(readAllLines("  \n# only\n\n").empty());
 }
 
+// The reader of texts in memory gives the stream reader's lines, on every
+// text the tests above use and on every mix of the characters its rules
+// look at.
+TEST(DataLines, GiveTheLinesOfReadDataLine) {
+  std::string longLine(kMaxDataLineLength, 'x');
+  std::vector<std::string> texts = {
+      "", "\n", "  \n# only\n\n", "\n\n  # comment\n  first line  \t\n#x\n\tsecond\n",
+      "a b\r\nc\rd", "a # b\n;c\n", longLine + "tail\nnext\n", longLine + "\nnext",
+      longLine + "   \t\nnext", longLine.substr(1) + "y \n", longLine + longLine + "z",
+      "\xef\xbb\xbf" "cat\n\xef\xbb\xbf" "dog\n", "\xef\xbb\xbf# comment\nx\n", "\xef\xbbx\n",
+      "\xef\xbb", std::string("nul\0in\n\0", 8), "\v\fa\v\fb\f\v\n", "last without end  "};
+  std::mt19937 random(5);
+  const char kAlphabet[] = {'a', ' ', '\t', '\n', '\r', '#', ';', '\v', '\xff', '\0'};
+  for (int n = 0; n < 2000; ++n) {
+    std::string text;
+    for (int i = static_cast<int>(random() % 40); i > 0; --i) text.push_back(kAlphabet[random() % 10]);
+    texts.push_back(text);
+  }
+  // Long lines, cut at the longest length at every kind of character.
+  for (int n = 0; n < 40; ++n) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text.push_back(random() % 200 == 0 ? kAlphabet[random() % 10] : 'a');
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::vector<std::string> lines;
+    DataLines reader(text, "#;");
+    for (std::string_view line; reader.next(line);) lines.emplace_back(line);
+    EXPECT_EQ(lines, readAllLines(text, "#;")) << printableText(text);
+  }
+}
+
+TEST(ReadWholeFile, ReadsEveryByteOrTellsWhyNot) {
+  std::string path = testing::TempDir() + "/velm-whole-file";
+  std::string written(100000, '\0');
+  for (size_t i = 0; i < written.size(); ++i) written[i] = static_cast<char>(i * 7 % 251);
+  std::ofstream(path, std::ios::binary) << written;
+  std::string text = "old";
+  ASSERT_TRUE(readWholeFile(path, text));
+  EXPECT_EQ(text, written);
+  std::ofstream(path, std::ios::binary | std::ios::trunc).close();
+  ASSERT_TRUE(readWholeFile(path, text));
+  EXPECT_EQ(text, "");
+  std::remove(path.c_str());
+  errno = 0;
+  EXPECT_FALSE(readWholeFile(path, text));
+  EXPECT_EQ(errno, ENOENT);
+}
+
 TEST(SplitFields, RunsOfSeparatorsCountAsOne) {
   EXPECT_EQ(splitFields("  a, b::c\t\td ,"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_TRUE(splitFields(" ,:\t").empty());
   EXPECT_EQ(splitFields("x-y z", "-"), (std::vector<std::string>{"x", "y z"}));
   // Bytes above 127 (UTF-8) are field text, also beside a separator.
   EXPECT_EQ(splitFields("caf\xc3\xa9 \xff:x"), (std::vector<std::string>{"caf\xc3\xa9", "\xff", "x"}));
+}
+
+TEST(SplitFields, IntoAnArrayAsSplitFieldsSplits) {
+  std::mt19937 random(9);
+  const char kAlphabet[] = {'a', 'b', ' ', ':', ',', '\t', '-', '\xff', '\n'};
+  for (int n = 0; n < 3000; ++n) {
+    std::string text;
+    for (int i = static_cast<int>(random() % 30); i > 0; --i) text.push_back(kAlphabet[random() % 9]);
+    std::vector<std::string> expected = splitFields(text);
+    std::string_view fields[3];
+    ASSERT_EQ(splitFieldsInto(text, fields, 3), expected.size()) << text;
+    for (size_t i = 0; i < std::min<size_t>(3, expected.size()); ++i)
+      EXPECT_EQ(fields[i], expected[i]) << text;
+  }
 }
 
 TEST(FormatMessage, FormatsAndTruncates) {

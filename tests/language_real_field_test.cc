@@ -54,8 +54,34 @@ TEST(ReadRealField, AgreesWithStrtofOnRandomDecimals) {
   }
 }
 
+// Plain decimals of few digits, as the vocabulary and semantics files hold,
+// take the division path: around its limits (2^24, ten fraction digits),
+// and at random with every place of the point.
+TEST(ReadRealField, PlainDecimalsAgreeWithStrtof) {
+  for (const char* text :
+       {"16777216", "16777217", "1677721.6", "1677721.7", "0.16777216", "0.0000000001",
+        "0.00000000001", "9999999999", "-0.0", "000000000000000000000000.5", "20415.27",
+        "0.10", "-0.2", "1.0000000000", "1.00000000000", "3.", "-.25", "8388609.5"}) {
+    expectAsStrtof(text);
+  }
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(1, 9);
+  for (int n = 0; n < 100000; ++n) {
+    std::string text = n % 4 == 0 ? "-" : "";
+    const int digits = length(random);
+    const int point = std::uniform_int_distribution<int>(0, digits)(random);
+    for (int i = 0; i < digits; ++i) {
+      if (i == point) text.push_back('.');
+      text.push_back(static_cast<char>('0' + digit(random)));
+    }
+    expectAsStrtof(text);
+  }
+}
+
 TEST(ReadRealField, RefusesWhatIsNotADecimalReal) {
-  for (const char* text : {"", "-", ".", "e5", "1e", "0x1p3", "inf", "nan", "1.5f", "1,5", " 1"}) {
+  for (const char* text : {"", "-", ".", "-.", "e5", "1e", "0x1p3", "inf", "nan", "1.5f", "1,5",
+                           " 1", "1..5", "1.5.", "--1", "1-"}) {
     float value = 7.0f;
     EXPECT_FALSE(readRealField(text, value)) << text;
     EXPECT_EQ(value, 7.0f) << text;

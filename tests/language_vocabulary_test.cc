@@ -190,6 +190,27 @@ TEST(VocabularyTest, SpellingsAreAdaptedAndAddedInByteOrder) {
   EXPECT_EQ(spellings(*loaded.phonological), "a b");
 }
 
+// Keys that share their first eight bytes, or are prefixes of each other,
+// in both lexicons and in SEPARATE mode, come out in byte order.
+TEST(VocabularyTest, LongKeysSharingAPrefixAreOrdered) {
+  LanguageCopy copy;
+  copy.write("vocabulary",
+             "aaaaaaaab sssssssst OP 1\naaaaaaaa sssssssss OP 1\naaaaaaaaa ssssssss OP 1\n"
+             "aaaaaaaabb sssssssstt OP 1\naaaaaaab sssssssb OP 1\nb ss OP 1\n");
+  copy.write("semantics", "");
+  Loaded loaded = load(copy.path(), false, 12, 12);
+  EXPECT_EQ(spellings(*loaded.orthographic),
+            "aaaaaaaa aaaaaaaaa aaaaaaaab aaaaaaaabb aaaaaaab b");
+  EXPECT_EQ(spellings(*loaded.phonological),
+            "ss sssssssb ssssssss sssssssss sssssssst sssssssstt");
+  Loaded separate = load(copy.path(), true, 12, 12);
+  // By spelling + pronunciation: aaaaaaaaa+s.. < aaaaaaaabb+s.. < aaaaaaaab+s..
+  // < aaaaaaaa+s.. < aaaaaaab+s.. < b+ss.
+  EXPECT_EQ(spellings(*separate.phonological),
+            "ssssssss sssssssstt sssssssst sssssssss sssssssb ss");
+  EXPECT_EQ(linkedSpellings(*separate.phonological, 1, *separate.orthographic), "aaaaaaaabb");
+}
+
 TEST(VocabularyTest, DotIsALetterOnlyForEnglishOne) {
   LanguageCopy copy;
   copy.write("vocabulary", "c.t kat OP 1\n");
