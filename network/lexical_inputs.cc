@@ -29,35 +29,38 @@ void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool
   lists->units = units;
   const int count = lexicon.count();
   lists->spans.resize(count);
-  std::vector<std::pair<uint32_t, int>> pairs;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count; ++i)
     lists->spans[i] = ownLengthOnly ? std::min(positions, lexicon.length(i)) : positions;
-    for (int p = 0; p < lists->spans[i]; ++p) {
-      const int c = lexicon.codeAt(i, p);
-      if (c >= 0 && c < units) pairs.emplace_back(static_cast<uint32_t>(p) * units + c, i);
+  // Every (position p, unit c) an entry i matches, entries ascending.
+  auto forEachMatch = [&](auto visit) {
+    for (int i = 0; i < count; ++i) {
+      for (int p = 0; p < lists->spans[i]; ++p) {
+        const int c = lexicon.codeAt(i, p);
+        if (c >= 0 && c < units) visit(static_cast<size_t>(p) * units + c, i);
+      }
     }
-  }
-  buildCompressedLists(pairs, static_cast<size_t>(positions) * units, lists->entryStarts,
-                       lists->entries);
+  };
+  buildCompressedLists(static_cast<size_t>(positions) * units, lists->entryStarts, lists->entries,
+                       forEachMatch);
   // Unit numbers fit 16 bits in every language (they are characters); the
   // lists alone serve otherwise.
-  const bool columns = units <= INT16_MAX;
-  lists->columns.assign(columns ? static_cast<size_t>(positions) * count : 0, -1);
-  for (const auto& [slot, i] : pairs) {
-    if (columns)
-      lists->columns[static_cast<size_t>(slot / units) * count + i] =
-          static_cast<int16_t>(slot % units);
+  if (units <= INT16_MAX) {
+    lists->columns.assign(static_cast<size_t>(positions) * count, -1);
+    forEachMatch([&](size_t slot, int i) {
+      lists->columns[slot / units * count + i] = static_cast<int16_t>(slot % units);
+    });
   }
 
-  pairs.clear();
   for (int i = 0; i < count; ++i) {
-    if (!strictlyAscending(lexicon.links(i))) {
-      lists->linkOrdered.push_back(i);
-      continue;
-    }
-    for (int j : lexicon.links(i)) pairs.emplace_back(static_cast<uint32_t>(j), i);
+    if (!strictlyAscending(lexicon.links(i))) lists->linkOrdered.push_back(i);
   }
-  buildCompressedLists(pairs, other.count(), lists->targetStarts, lists->targets);
+  buildCompressedLists(other.count(), lists->targetStarts, lists->targets, [&](auto visit) {
+    for (int i = 0; i < count; ++i) {
+      std::span<const int> links = lexicon.links(i);
+      if (!strictlyAscending(links)) continue;
+      for (int j : links) visit(static_cast<size_t>(j), i);
+    }
+  });
   lists_ = std::move(lists);
   clearAllSums(count);
 }

@@ -15,12 +15,11 @@ namespace {
 // (keys of -1 are left out); keys run from 0 to lists - 1.
 void buildLists(const std::vector<int>& keys, size_t lists, std::vector<uint32_t>& starts,
                 std::vector<int>& items) {
-  std::vector<std::pair<uint32_t, int>> pairs;
-  pairs.reserve(keys.size());
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] >= 0) pairs.emplace_back(static_cast<uint32_t>(keys[i]), static_cast<int>(i));
-  }
-  buildCompressedLists(pairs, lists, starts, items);
+  buildCompressedLists(lists, starts, items, [&](auto visit) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] >= 0) visit(static_cast<size_t>(keys[i]), static_cast<int>(i));
+    }
+  });
 }
 
 }  // namespace
@@ -43,17 +42,16 @@ void SemanticInputs::build(const Language& language, int orthographicEntries,
   buildLists(lists->phonologicalEntry, phonologicalEntries, lists->phonologicalUnitStarts,
              lists->phonologicalUnits);
 
+  // The targets of each source unit, and the link numbers into each target
+  // unit, both in file order; the numbers then give sources and strengths.
   const std::vector<SemanticLink>& links = language.semanticLinks();
-  std::vector<int> from;
-  std::vector<int> to;
-  for (const SemanticLink& link : links) {
-    from.push_back(link.from);
-    to.push_back(link.to);
-  }
-  // List k of these holds link numbers; turn them into units and strengths.
-  buildLists(from, units, lists->targetStarts, lists->targets);
-  for (int& k : lists->targets) k = links[k].to;
-  buildLists(to, units, lists->sourceStarts, lists->sources);
+  buildCompressedLists(units, lists->targetStarts, lists->targets, [&](auto visit) {
+    for (const SemanticLink& link : links) visit(static_cast<size_t>(link.from), link.to);
+  });
+  buildCompressedLists(units, lists->sourceStarts, lists->sources, [&](auto visit) {
+    for (size_t k = 0; k < links.size(); ++k)
+      visit(static_cast<size_t>(links[k].to), static_cast<int>(k));
+  });
   lists->strengths.resize(lists->sources.size());
   for (size_t k = 0; k < lists->sources.size(); ++k) {
     lists->strengths[k] = links[lists->sources[k]].strength;
