@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -401,6 +402,42 @@ TEST_F(VelmviewApiTest, RefusesARunBeyondTheCores) {
   httplib::Result after = post("/api/run", R"({"stimulus": "pint", "cycles": 2})");
   ASSERT_TRUE(after);
   EXPECT_EQ(after->status, 200);
+}
+
+// Runs at the same time each have a network of their own: every answer is
+// the one the same request gets alone, noise and priming included.
+TEST_F(VelmviewApiTest, RunsAtOnceAnswerAsRunsAlone) {
+  const std::vector<json> bodies = {
+      {{"stimulus", "pint"}, {"seed", 11}, {"parameters", {{"LetterNoise", 0.02}}}},
+      {{"stimulus", "mave"}, {"seed", 12}, {"parameters", {{"PhonemeNoise", 0.02}}}},
+      {{"stimulus", "yacht"}, {"seed", 13}, {"target", "yacht"}},
+      {{"stimulus", "pint"}, {"seed", 14}, {"prime", {{"stimulus", "pond"}, {"cycles", 15}}}},
+  };
+  std::vector<std::string> alone;
+  for (const json& body : bodies) {
+    httplib::Result answer = post("/api/run", body.dump());
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    alone.push_back(answer->body);
+  }
+  // Each body twice, as many at once as the server runs (at least two on
+  // any machine), neighbours being different bodies.
+  size_t atOnce = std::max(2u, std::thread::hardware_concurrency());
+  std::vector<std::string> together(2 * bodies.size());
+  for (size_t first = 0; first < together.size(); first += atOnce) {
+    std::vector<std::thread> requests;
+    for (size_t i = first; i < std::min(first + atOnce, together.size()); ++i) {
+      requests.emplace_back([&, i] {
+        httplib::Result answer =
+            client().Post("/api/run", bodies[i % bodies.size()].dump(), "application/json");
+        together[i] = answer ? answer->body : "no answer";
+      });
+    }
+    for (std::thread& request : requests) request.join();
+  }
+  for (size_t i = 0; i < together.size(); ++i) {
+    EXPECT_TRUE(together[i] == alone[i % bodies.size()]) << bodies[i % bodies.size()].dump();
+  }
 }
 
 // No path reaches the file system; unknown paths and methods are JSON errors.
