@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+
+#include "common/byte_mask.h"
 
 namespace velm {
 
@@ -159,13 +162,13 @@ bool DataLines::next(std::string_view& line) {
       next_ = p;
       return false;
     }
-    if (commentChars_.find(*p) == std::string_view::npos) break;
-    while (p < end_ && !isLineEnd(*p)) ++p;
+    if (!isCommentChar(*p)) break;
+    p = findLineEnd(p, end_);
     if (p < end_) ++p;
   }
   const char* start = p;
   const char* limit = start + std::min<size_t>(kMaxDataLineLength, end_ - start);
-  while (p < limit && !isLineEnd(*p)) ++p;
+  p = findLineEnd(p, limit);
   const char* stop = p;
   // A line cut at the longest length goes on as the next line; a line end
   // is consumed.
@@ -174,6 +177,22 @@ bool DataLines::next(std::string_view& line) {
   while (stop > start && isSpace(stop[-1])) --stop;
   line = std::string_view(start, stop - start);
   return true;
+}
+
+// The first line end in [p, limit), or limit: 16 characters a test.
+const char* DataLines::findLineEnd(const char* p, const char* limit) {
+  for (; p < limit; p += 16) {
+    const uint32_t ends = byteMask<'\n', '\r'>(p, std::min<size_t>(16, limit - p));
+    if (ends != 0) return p + std::countr_zero(ends);
+  }
+  return limit;
+}
+
+bool DataLines::isCommentChar(char c) const {
+  for (char comment : commentChars_) {
+    if (c == comment) return true;
+  }
+  return false;
 }
 
 }  // namespace velm

@@ -55,6 +55,9 @@ class DataLines {
   bool next(std::string_view& line);
 
  private:
+  static const char* findLineEnd(const char* p, const char* limit);
+  bool isCommentChar(char c) const;
+
   const char* next_;
   const char* end_;
   std::string_view commentChars_;

@@ -6,10 +6,15 @@ namespace velm {
 
 namespace {
 
-// The characters of kFieldSeparators, tested inline: the test runs for every
-// character of the large language files.
-static_assert(kFieldSeparators == " :,\t");
-bool isFieldSeparator(char c) { return c == ' ' || c == ':' || c == ',' || c == '\t'; }
+// The characters of kFieldSeparators by byte, for the test splitFieldsInto
+// makes of every character of the large language files.
+constexpr std::array<bool, 256> kIsFieldSeparator = [] {
+  std::array<bool, 256> table{};
+  for (char c : kFieldSeparators) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool isFieldSeparator(char c) { return kIsFieldSeparator[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

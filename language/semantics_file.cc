@@ -1,12 +1,12 @@
 #include "language/semantics_file.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "common/data_line.h"
@@ -65,57 +65,56 @@ class UnitIndex {
   std::vector<int> nextOfSpelling_;   // by unit; -1 ends a chain
 };
 
-// The (from, to) pairs already linked, in an open-addressing table of
-// from << 32 | to that never holds more than half its slots.
+// The (from, to) pairs already linked. While every unit's links come on
+// consecutive lines (as in a file sorted by its from field), one mark per
+// unit decides: the to unit's mark names the from unit whose run of links
+// reached it last, and within a run the from unit is the same on every
+// line. Once a unit's links resume after other units' links, every pair so
+// far goes into a hash set, which decides for the rest of the file.
 class LinkedPairs {
  public:
-  explicit LinkedPairs(size_t expected)
-      : slots_(std::bit_ceil(std::max<size_t>(2 * expected, 16)), kEmpty) {}
+  explicit LinkedPairs(int units) : markOf_(units, -1), begun_(units, 0) {}
 
-  // False when the pair was there already.
-  bool insert(int from, int to) {
-    const uint64_t pair = static_cast<uint64_t>(from) << 32 | static_cast<uint32_t>(to);
-    if (2 * (count_ + 1) > slots_.size()) grow();
-    if (!place(slots_, pair)) return false;
-    ++count_;
+  // False when (from, to) is one of `earlier`, the links so far.
+  bool insert(int from, int to, const std::vector<SemanticLink>& earlier) {
+    if (!hashed_ && from != current_ && begun_[from]) {
+      hashed_ = true;
+      pairs_.reserve(2 * earlier.size());
+      for (const SemanticLink& link : earlier) pairs_.insert(pairOf(link.from, link.to));
+    }
+    if (hashed_) return pairs_.insert(pairOf(from, to)).second;
+    begun_[from] = 1;
+    current_ = from;
+    if (markOf_[to] == from) return false;
+    markOf_[to] = from;
     return true;
   }
 
  private:
-  // Unit numbers are not negative, so no pair has every bit set.
-  static constexpr uint64_t kEmpty = ~uint64_t{0};
-
-  static bool place(std::vector<uint64_t>& slots, uint64_t pair) {
-    const size_t mask = slots.size() - 1;
-    for (size_t slot = (pair * 0x9e3779b97f4a7c15u) >> 32 & mask;; slot = (slot + 1) & mask) {
-      if (slots[slot] == pair) return false;
-      if (slots[slot] == kEmpty) {
-        slots[slot] = pair;
-        return true;
-      }
-    }
+  static uint64_t pairOf(int from, int to) {
+    return static_cast<uint64_t>(from) << 32 | static_cast<uint32_t>(to);
   }
 
-  void grow() {
-    std::vector<uint64_t> larger(2 * slots_.size(), kEmpty);
-    for (uint64_t pair : slots_) {
-      if (pair != kEmpty) place(larger, pair);
-    }
-    slots_ = std::move(larger);
-  }
-
-  std::vector<uint64_t> slots_;
-  size_t count_ = 0;
+  std::vector<int> markOf_;     // by to unit
+  std::vector<uint8_t> begun_;  // by from unit: its run of links has begun
+  int current_ = -1;            // the from unit of the current run
+  bool hashed_ = false;
+  std::unordered_set<uint64_t> pairs_;
 };
 
-// Writes `field` into `normalised` with its word part (before its first
-// "-") in lower case; the pronunciation after it keeps its case.
-void normaliseField(std::string_view field, std::string& normalised) {
-  normalised.assign(field);
-  for (char& c : normalised) {
-    if (c == '-') break;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// `field` with its word part (before its first "-") in lower case; the
+// pronunciation after it keeps its case. A field with no capital in its
+// word part is its own normal form; another is written into `buffer`.
+std::string_view normalised(std::string_view field, std::string& buffer) {
+  auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  size_t i = 0;
+  while (i < field.size() && field[i] != '-' && !isCapital(field[i])) ++i;
+  if (i == field.size() || field[i] == '-') return field;
+  buffer.assign(field);
+  for (; i < buffer.size() && buffer[i] != '-'; ++i) {
+    if (isCapital(buffer[i])) buffer[i] = static_cast<char>(buffer[i] - 'A' + 'a');
   }
+  return buffer;
 }
 
 // The unit a scan in unit order leaves for a field matching `units`, when
@@ -150,11 +149,14 @@ std::vector<SemanticLink> readSemanticsFile(const std::string& path,
   const size_t expected = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   std::vector<SemanticLink> links;
   links.reserve(expected);
-  LinkedPairs linked(expected);
+  LinkedPairs linked(unitNames.size());
   DataLines lines(text, "#");
   std::string_view line;
-  std::string from;
-  std::string to;
+  std::string fromBuffer;
+  std::string toBuffer;
+  // Consecutive lines mostly share their from field.
+  std::string previousFrom;
+  UnitChain previousFromUnits{-1, nullptr};
   while (lines.next(line)) {
     std::string_view fields[3];
     if (splitFieldsInto(line, fields, 3) != 3)
@@ -165,18 +167,22 @@ std::vector<SemanticLink> readSemanticsFile(const std::string& path,
     if (strength < -1.0f || strength > 1.0f)
       lineError("illegal semantics lateral excitation strength in entry: %s", line);
 
-    normaliseField(fields[0], from);
-    normaliseField(fields[1], to);
-    auto [fromUnit, toUnit] = resolve(index.matches(from), index.matches(to));
+    std::string_view from = normalised(fields[0], fromBuffer);
+    std::string_view to = normalised(fields[1], toBuffer);
+    if (from != previousFrom) {  // "" before the first line, and no field is empty
+      previousFrom.assign(from);
+      previousFromUnits = index.matches(from);
+    }
+    auto [fromUnit, toUnit] = resolve(previousFromUnits, index.matches(to));
     if (fromUnit < 0) lineError("No match for the 'from' field in semantics file entry: %s", line);
     if (toUnit < 0) lineError("No match for the 'to' field in semantics file entry: %s", line);
     if (fromUnit == toUnit)
       throw Error(formatMessage("%s cannot have a lateral link to itself in the Semantics layer",
-                                from.c_str()));
-    if (!linked.insert(fromUnit, toUnit))
+                                std::string(from).c_str()));
+    if (!linked.insert(fromUnit, toUnit, links))
       throw Error(formatMessage(
-          "cannot have more than one semantics lateral link between %s and %s", from.c_str(),
-          to.c_str()));
+          "cannot have more than one semantics lateral link between %s and %s",
+          std::string(from).c_str(), std::string(to).c_str()));
     links.push_back({fromUnit, toUnit, strength});
   }
   return links;

@@ -16,8 +16,9 @@ namespace velm {
 
 class StringIndex {
  public:
-  // Room for `expected` strings before the table grows.
-  explicit StringIndex(size_t expected = 0);
+  // Room for `expected` strings, of `expectedBytes` in all, before the
+  // table grows.
+  explicit StringIndex(size_t expected = 0, size_t expectedBytes = 0);
 
   // The number of `key` and false when it is there already; else the next
   // number, given to a copy of `key` from now on, and true.
@@ -28,20 +29,20 @@ class StringIndex {
   int size() const { return static_cast<int>(starts_.size()) - 1; }
   // String `number`, valid until the next add.
   std::string_view key(int number) const {
-    return std::string_view(text_).substr(starts_[number], starts_[number + 1] - starts_[number]);
+    return std::string_view(text_.data() + starts_[number], starts_[number + 1] - starts_[number]);
   }
 
  private:
-  static uint64_t hashOf(std::string_view key);
+  static uint32_t hashOf(std::string_view key);
   // The slot holding `key`, or the empty slot where it would go.
-  size_t slotOf(std::string_view key, uint64_t hash) const;
+  size_t slotOf(std::string_view key, uint32_t hash) const;
   void grow();
 
   std::string text_;                  // every key, one after the other
   std::vector<size_t> starts_{0};     // key n is text_[starts_[n], starts_[n + 1])
-  std::vector<uint64_t> hashes_;      // key n's hash
+  std::vector<uint32_t> hashes_;      // the high half of key n's hash
   std::vector<int32_t> slots_;        // key numbers by hash, -1 for none
-  int shift_ = 0;                     // 64 - log2(slots_.size())
+  int shift_ = 0;                     // 32 - log2(slots_.size())
 };
 
 }  // namespace velm

@@ -76,7 +76,8 @@ uint64_t prefixOf(std::string_view key) {
 // compared as unsigned char, then length), is known once reading ends.
 class EntryTable {
  public:
-  explicit EntryTable(size_t expected) : keys_(expected) {
+  // Room for `expected` entries whose keys hold `expectedBytes` in all.
+  EntryTable(size_t expected, size_t expectedBytes) : keys_(expected, expectedBytes) {
     textLengths_.reserve(expected);
     frequencies_.reserve(expected);
   }
@@ -271,40 +272,40 @@ void scaleFrequencies(EntryTable& table, const char* lexiconName, char flag,
   }
 }
 
-}  // namespace
+// What the vocabulary gives: both lexicons and the semantic units.
+struct Vocabulary {
+  std::unique_ptr<LexiconEntries> orthographic;
+  std::unique_ptr<LexiconEntries> phonological;
+  StringIndex unitNames;
+  std::vector<float> imageability;
+  std::vector<int> orthographicEntries;  // lexicon indices by unit, -1 for none
+  std::vector<int> phonologicalEntries;
+  unsigned skipped = 0;
+};
 
-unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
-                                std::unique_ptr<LexiconEntries>& phonological,
-                                bool separateHomophones, int letterPositions,
-                                int phonemePositions) {
-  semanticUnitNames_.clear();
-  imageability_.clear();
-  semanticOrthographicEntries_.clear();
-  semanticPhonologicalEntries_.clear();
-  links_.clear();
-  if (letterPositions < 1 || phonemePositions < 1)
-    throw Error(
-        "the number of units in the orthographic analysis and phoneme layers must be at least 1");
-
-  std::string path = directory_ + "/vocabulary";
+// Reads the vocabulary file at `path`. The file's text and the entry tables
+// are gone once it returns, before the semantics file is read.
+Vocabulary readVocabulary(const std::string& path, const Language& language,
+                          bool separateHomophones, int letterPositions, int phonemePositions) {
   std::string text;
   if (!readWholeFile(path, text))
     throw Error(formatMessage("Cannot read lexical data file '%s': %s", path.c_str(),
                               std::strerror(errno)));
 
-  // Each line names at most one entry of each lexicon and one unit.
+  // Each line names at most one entry of each lexicon and one unit, with
+  // keys and names no longer than the line.
   const size_t expected = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  EntryTable orthographicTable(expected);
-  EntryTable phonologicalTable(expected);
+  Vocabulary vocabulary;
+  vocabulary.unitNames = StringIndex(expected, text.size());
+  EntryTable orthographicTable(expected, text.size());
+  EntryTable phonologicalTable(expected, text.size());
   std::vector<WordLink> wordLinks;  // in line order
   wordLinks.reserve(expected);
-  StringIndex unitNames(expected);
   std::vector<float> ratings;
   std::vector<int> unitOrthographic;  // entry numbers, -1 for none
   std::vector<int> unitPhonological;
   float maximumImageability = 0.0f;
-  unsigned skipped = 0;
-  bool dotAllowed = property("id") == "English1.0";
+  bool dotAllowed = language.property("id") == "English1.0";
 
   DataLines lines(text, "#");
   std::string_view line;
@@ -312,10 +313,10 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
   std::string name;
   std::string key;
   while (lines.next(line)) {
-    VocabularyLine word = readVocabularyLine(line, *this, dotAllowed, spelling);
+    VocabularyLine word = readVocabularyLine(line, language, dotAllowed, spelling);
     if (word.semantic) {
       name.assign(word.spelling).append("-").append(word.pronunciation);
-      if (!unitNames.add(name).second)
+      if (!vocabulary.unitNames.add(name).second)
         lineError("there cannot be more than one '%s' in the Semantics layer.", name);
       ratings.push_back(word.imageability);
       maximumImageability = std::max(maximumImageability, word.imageability);
@@ -324,7 +325,7 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
     }
     if (static_cast<int>(word.spelling.size()) > letterPositions ||
         static_cast<int>(word.pronunciation.size()) > phonemePositions - 1) {
-      ++skipped;
+      ++vocabulary.skipped;
       continue;
     }
     int orthographicEntry = -1;
@@ -363,43 +364,65 @@ unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
       wordLinks, phonologicalTable.count(), [](const WordLink& w) { return w.phonological; },
       [&](const WordLink& w) { return orthographicTable.index(w.orthographic); });
 
-  const size_t units = static_cast<size_t>(unitNames.size());
-  std::vector<std::string> names(units);
-  std::vector<float> imageability(units);
-  std::vector<int> orthographicEntries(units);
-  std::vector<int> phonologicalEntries(units);
+  const size_t units = ratings.size();
+  vocabulary.imageability.resize(units);
+  vocabulary.orthographicEntries.resize(units);
+  vocabulary.phonologicalEntries.resize(units);
   double imageabilityDivisor = std::log10(static_cast<double>(maximumImageability));
   for (size_t unit = 0; unit < units; ++unit) {
-    names[unit] = unitNames.key(static_cast<int>(unit));
     int orthographicEntry = unitOrthographic[unit];
     int phonologicalEntry = unitPhonological[unit];
-    orthographicEntries[unit] =
+    vocabulary.orthographicEntries[unit] =
         orthographicEntry < 0 ? -1 : orthographicTable.index(orthographicEntry);
-    phonologicalEntries[unit] =
+    vocabulary.phonologicalEntries[unit] =
         phonologicalEntry < 0 ? -1 : phonologicalTable.index(phonologicalEntry);
     float rating = ratings[unit];
-    imageability[unit] = rating < 0.0f
-                             ? 1.0f
-                             : static_cast<float>(std::log10(static_cast<double>(rating)) /
-                                                      imageabilityDivisor -
-                                                  1.0);
+    vocabulary.imageability[unit] =
+        rating < 0.0f ? 1.0f
+                      : static_cast<float>(std::log10(static_cast<double>(rating)) /
+                                               imageabilityDivisor -
+                                           1.0);
   }
 
-  std::unique_ptr<LexiconEntries> orthographicLexicon = orthographicTable.buildLexicon(
-      letterPositions + 1, EntryKind::Orthographic, *this, orthographicLinks);
-  std::unique_ptr<LexiconEntries> phonologicalLexicon = phonologicalTable.buildLexicon(
-      phonemePositions, EntryKind::Phonological, *this, phonologicalLinks);
-  std::vector<SemanticLink> links = readSemanticsFile(directory_ + "/semantics", unitNames);
+  vocabulary.orthographic = orthographicTable.buildLexicon(
+      letterPositions + 1, EntryKind::Orthographic, language, orthographicLinks);
+  vocabulary.phonological = phonologicalTable.buildLexicon(
+      phonemePositions, EntryKind::Phonological, language, phonologicalLinks);
+  return vocabulary;
+}
+
+}  // namespace
+
+unsigned Language::loadLexicons(std::unique_ptr<LexiconEntries>& orthographic,
+                                std::unique_ptr<LexiconEntries>& phonological,
+                                bool separateHomophones, int letterPositions,
+                                int phonemePositions) {
+  semanticUnitNames_.clear();
+  imageability_.clear();
+  semanticOrthographicEntries_.clear();
+  semanticPhonologicalEntries_.clear();
+  links_.clear();
+  if (letterPositions < 1 || phonemePositions < 1)
+    throw Error(
+        "the number of units in the orthographic analysis and phoneme layers must be at least 1");
+
+  Vocabulary vocabulary = readVocabulary(directory_ + "/vocabulary", *this, separateHomophones,
+                                         letterPositions, phonemePositions);
+  std::vector<SemanticLink> links =
+      readSemanticsFile(directory_ + "/semantics", vocabulary.unitNames);
+  std::vector<std::string> names(vocabulary.unitNames.size());
+  for (size_t unit = 0; unit < names.size(); ++unit)
+    names[unit] = vocabulary.unitNames.key(static_cast<int>(unit));
 
   // Nothing above changed this object; commit everything at once.
   semanticUnitNames_ = std::move(names);
-  imageability_ = std::move(imageability);
-  semanticOrthographicEntries_ = std::move(orthographicEntries);
-  semanticPhonologicalEntries_ = std::move(phonologicalEntries);
+  imageability_ = std::move(vocabulary.imageability);
+  semanticOrthographicEntries_ = std::move(vocabulary.orthographicEntries);
+  semanticPhonologicalEntries_ = std::move(vocabulary.phonologicalEntries);
   links_ = std::move(links);
-  orthographic = std::move(orthographicLexicon);
-  phonological = std::move(phonologicalLexicon);
-  return skipped;
+  orthographic = std::move(vocabulary.orthographic);
+  phonological = std::move(vocabulary.phonological);
+  return vocabulary.skipped;
 }
 
 }  // namespace velm

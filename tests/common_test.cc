@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_mask.h"
 #include "common/data_line.h"
 #include "common/error.h"
 #include "common/fields.h"
@@ -114,6 +115,19 @@ TEST(DataLines, GiveTheLinesOfReadDataLine) {
     DataLines reader(text, "#;");
     for (std::string_view line; reader.next(line);) lines.emplace_back(line);
     EXPECT_EQ(lines, readAllLines(text, "#;")) << printableText(text);
+  }
+}
+
+TEST(ByteMask, MarksTheBytesOfTheValuesAmongTheFirstLength) {
+  std::mt19937 random(3);
+  const char kAlphabet[] = {'\n', '\r', 'a', '\0', '\xff', ' '};
+  for (int n = 0; n < 5000; ++n) {
+    char bytes[16];
+    for (char& c : bytes) c = kAlphabet[random() % 6];
+    const size_t length = random() % 17;
+    uint32_t expected = 0;
+    for (size_t i = 0; i < length; ++i) expected |= uint32_t{bytes[i] == '\n' || bytes[i] == '\r'} << i;
+    EXPECT_EQ((byteMask<'\n', '\r'>(bytes, length)), expected) << length;
   }
 }
 

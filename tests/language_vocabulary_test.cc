@@ -382,6 +382,21 @@ TEST(SemanticsTest, AcceptedLines) {
   EXPECT_EQ(loaded.language->semanticLink(2).from, 5);
 }
 
+// A unit's links may come on lines apart; the same to unit may be linked
+// from many units.
+TEST(SemanticsTest, LinksOfAUnitOnLinesApart) {
+  LanguageCopy copy;
+  copy.write("semantics", "cat bat 1\nsea bat 1\ncat sea 1\nbat cat 1\nsea cat 1\nbat sea 1\n");
+  Loaded loaded = load(copy.path());
+  const Language& language = *loaded.language;
+  ASSERT_EQ(language.semanticLinkCount(), 6u);
+  const std::pair<int, int> expected[] = {{0, 1}, {3, 1}, {0, 3}, {1, 0}, {3, 0}, {1, 3}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(language.semanticLink(i).from, expected[i].first) << i;
+    EXPECT_EQ(language.semanticLink(i).to, expected[i].second) << i;
+  }
+}
+
 TEST(SemanticsTest, EmptyFileGivesNoLinks) {
   LanguageCopy copy;
   copy.write("semantics", "# nothing\n");
@@ -424,7 +439,13 @@ INSTANTIATE_TEST_SUITE_P(
         SemanticsFault{"Cat cat 0.2\n",
                        "cat cannot have a lateral link to itself in the Semantics layer"},
         SemanticsFault{"cat bat 0.3\nCAT bat 0.1\n",
-                       "cannot have more than one semantics lateral link between cat and bat"}));
+                       "cannot have more than one semantics lateral link between cat and bat"},
+        // The same pair again after other units' links, and within a run
+        // after that.
+        SemanticsFault{"cat bat 0.3\nsea bat 0.1\ncat tab 0.1\ncat bat 0.2\n",
+                       "cannot have more than one semantics lateral link between cat and bat"},
+        SemanticsFault{"cat bat 0.3\nsea bat 0.1\ncat tab 0.1\nsea see 0.1\nsea bat 0.2\n",
+                       "cannot have more than one semantics lateral link between sea and bat"}));
 
 }  // namespace
 }  // namespace velm
