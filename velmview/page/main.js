@@ -43,8 +43,8 @@ class Page {
   }
 
   // The body of POST /api/run from the form. Fields left empty are left out,
-  // so the server's defaults apply; anything else is sent as typed and the
-  // server's checks decide.
+  // so the server's defaults apply; anything else is sent as the text typed,
+  // which the server checks as velm checks its options.
   runBody() {
     const body = { stimulus: this.element('stimulus').value.trim() };
     const changes = this.parameters.changes();
@@ -52,10 +52,10 @@ class Page {
     const target = this.element('target').value.trim();
     if (target !== '') body.target = target;
     const prime = this.element('prime-stimulus').value.trim();
-    if (prime !== '') body.prime = { stimulus: prime, cycles: number(this.element('prime-cycles').value) };
+    if (prime !== '') body.prime = { stimulus: prime, cycles: this.element('prime-cycles').value.trim() };
     for (const [id, key] of [['cycle-limit', 'cycles'], ['minimum', 'minimum'], ['seed', 'seed']]) {
       const text = this.element(id).value.trim();
-      if (text !== '') body[key] = number(text);
+      if (text !== '') body[key] = text;
     }
     return body;
   }
@@ -179,13 +179,6 @@ class Page {
     this.element('error').hidden = true;
     this.element('error').textContent = '';
   }
-}
-
-// A number where the text reads as one, else the text itself (for the
-// server to refuse with its own message).
-function number(text) {
-  const trimmed = String(text).trim();
-  return /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(trimmed) ? Number(trimmed) : trimmed;
 }
 
 // How a run is named in the comparison legend: the stimulus and what was

@@ -4,14 +4,17 @@
 // (the server checks every value again and its message is the one that
 // counts). One call resets them all.
 
-// A real number as velm reads one: sign, digits, fraction, exponent.
-const REAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+// Whether a text is a real number as velm reads one: sign, digits,
+// fraction, exponent.
+function isReal(text) {
+  return /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/.test(text);
+}
 
 // The message -P gives for this value, or null when -P accepts it. Values
 // are checked as the 32-bit floats velm stores.
 export function parameterProblem(parameter, text) {
   const name = parameter.name;
-  if (!REAL.test(text)) return `the value for ${name} must be a real number`;
+  if (!isReal(text)) return `the value for ${name} must be a real number`;
   const value = Math.fround(Number(text));
   if (parameter.integer && value !== Math.trunc(value)) {
     return `the value for ${name} must be an integer`;
@@ -76,7 +79,7 @@ export class ParameterForm {
   static isChanged({ parameter, input }) {
     const text = input.value.trim();
     if (text === parameter.text) return false;
-    if (!REAL.test(text)) return true;
+    if (!isReal(text)) return true;
     return Math.fround(Number(text)) !== Math.fround(parameter.default);
   }
 
