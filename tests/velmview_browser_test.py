@@ -4,11 +4,13 @@ chromium-driver and Selenium, opens the page of a velmview started on a free
 port, reads `pint`, and checks the page against velm's own run of it: the
 result line, a drawn panel per layer, the cycle scrubber (cursor and the
 units listed, against velm's activation file), the parameters (a refused
-value shows velm's message, a changed one is sent), the downloaded
-activation file, and a pinned run overlaid by the next one. It saves a
+value shows velm's message, a changed one is sent), the downloads against
+velm's activation file and what velmcsv and velmplot make of it, a pinned
+run overlaid by the next one, and a semantic target with a prime. It saves a
 screenshot of the page into the output folder.
 
-Usage: velmview_browser_test.py --velmview BIN --velm BIN --out DIR
+Usage: velmview_browser_test.py --velmview BIN --velm BIN --velmcsv BIN
+                                --velmplot BIN --out DIR
 Exits 77 (skipped) when Chromium, its driver or Selenium is missing.
 """
 
@@ -64,6 +66,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--velmview', required=True)
     parser.add_argument('--velm', required=True)
+    parser.add_argument('--velmcsv', required=True)
+    parser.add_argument('--velmplot', required=True)
     parser.add_argument('--out', required=True)
     args = parser.parse_args()
     if webdriver is None or not os.access(CHROMIUM, os.X_OK) or not os.access(CHROMEDRIVER, os.X_OK):
@@ -78,7 +82,7 @@ def main():
         velm = VelmRuns(args.velm, os.path.join(scratch, 'velm'))
         server = Server(args.velmview, scratch)
         browser = start_browser(os.path.join(scratch, 'downloads'))
-        run_checks(browser, server.url, velm, os.path.join(scratch, 'downloads'), args.out)
+        run_checks(browser, server.url, velm, os.path.join(scratch, 'downloads'), args.out, args)
         print('velmview browser test passed; screenshot in', os.path.join(args.out, SCREENSHOT))
         return 0
     except Failure as failure:
@@ -102,7 +106,7 @@ def on_alarm(signum, frame):
     raise Failure(f'the test took longer than {WHOLE_TEST} s')
 
 
-def run_checks(browser, url, velm, downloads, out):
+def run_checks(browser, url, velm, downloads, out, args):
     browser.get(url)
     wait_for(browser, lambda b: b.find_element(By.TAG_NAME, 'body').get_attribute('data-ready') == 'true',
              'the page to load its parameters')
@@ -118,7 +122,7 @@ def run_checks(browser, url, velm, downloads, out):
     # activation file's header names.
     seed = browser.find_element(By.ID, 'run-seed').text
     check(seed.isdigit(), f'the page shows the seed of the run, not {seed!r}')
-    check_download(browser, downloads, velm.activation_file(['--seed', seed, 'pint']))
+    check_downloads(browser, downloads, velm.activation_file(['--seed', seed, 'pint']), args)
 
     check_refused_parameter(browser)
     browser.find_element(By.ID, 'pin').click()
@@ -244,15 +248,31 @@ def check_listed_orthlex(browser, reported, cycle):
               f'cycle {cycle}: listed {item.text!r}, velm reports {unit} {value}')
 
 
-def check_download(browser, downloads, expected):
-    browser.find_element(By.CSS_SELECTOR, '#downloads button[data-format="acts"]').click()
-    path = os.path.join(downloads, 'pint.acts')
+def check_downloads(browser, downloads, acts, tools):
+    """The three downloads of the run shown: velm's activation file, and
+    what velmcsv and velmplot make of it."""
+    check(downloaded(browser, downloads, 'acts') == acts,
+          'the downloaded activation file is the one velm -a writes')
+    directory = tempfile.mkdtemp(dir=downloads)
+    with open(os.path.join(directory, 'pint.acts'), 'wb') as file:
+        file.write(acts)
+    for format, command in (('csv', [tools.velmcsv, 'pint.acts']),
+                            ('svg', [tools.velmplot, '-o', '-', 'pint.acts'])):
+        made = subprocess.run(command, cwd=directory, capture_output=True, timeout=WAIT)
+        check(made.returncode == 0, f'{command} ran: {made.stderr}')
+        check(downloaded(browser, downloads, format) == made.stdout,
+              f'the downloaded {format} file is what {os.path.basename(command[0])} makes of the activation file')
+
+
+def downloaded(browser, downloads, format):
+    browser.find_element(By.CSS_SELECTOR, f'#downloads button[data-format="{format}"]').click()
+    path = os.path.join(downloads, f'pint.{format}')
     deadline = time.monotonic() + WAIT
     while not os.path.exists(path):
-        check(time.monotonic() < deadline, f'the activation file is downloaded as {path}')
+        check(time.monotonic() < deadline, f'the {format} file is downloaded as {path}')
         time.sleep(0.1)
     with open(path, 'rb') as file:
-        check(file.read() == expected, 'the downloaded activation file is the one velm -a writes')
+        return file.read()
 
 
 def check_refused_parameter(browser):
