@@ -117,7 +117,9 @@ def run_checks(browser, url, velm, downloads, out, args):
     check(result_line(browser) == expected,
           f'result line {result_line(browser)!r} is velm\'s {expected!r}')
     check_panels_drawn(browser, 'current')
-    check_scrubber(browser, velm.activations(['pint']))
+    activations = velm.activations(['pint'])
+    check_letter_winners(browser, activations)
+    check_scrubber(browser, activations)
     # The download runs pint again, with the seed of the run shown, which the
     # activation file's header names.
     seed = browser.find_element(By.ID, 'run-seed').text
@@ -208,6 +210,22 @@ def check_panels_drawn(browser, run):
                   f'a line of the {name} panel runs over cycles: {path.get_attribute("d")[:60]}')
         labels = browser.find_elements(By.CSS_SELECTOR, f'[data-panel="{name}"] .legend text[data-unit]')
         check(labels, f'the {name} panel labels its lines')
+
+
+def check_letter_winners(browser, activations):
+    """The letters panel draws one line per position: the letter most
+    active in the last cycle that reports the position."""
+    last = {}
+    for cycle in sorted(activations):
+        for kind, unit, value in activations[cycle]:
+            if kind.startswith('L'):
+                position = int(kind[1:])
+                if last.get(position, (0,))[0] != cycle or value > last[position][2]:
+                    last[position] = (cycle, unit, value)
+    wanted = [f'{position}:{last[position][1]}' for position in sorted(last)]
+    drawn = [path.get_attribute('data-unit') for path in
+             browser.find_elements(By.CSS_SELECTOR, '[data-panel="letters"] path[data-run="current"]')]
+    check(drawn == wanted, f'the letters panel draws the winners {wanted}, not {drawn}')
 
 
 def check_scrubber(browser, activations):
