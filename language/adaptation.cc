@@ -32,6 +32,11 @@ std::string Language::adapt(std::string_view text) const {
 }
 
 void Language::adaptInto(std::string_view text, std::string& result) const {
+  if (adaptations_.empty()) {
+    result.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) result[i] = normaliseLetter(text[i]);
+    return;
+  }
   result.clear();
   size_t p = 0;
   while (p < text.size()) {

@@ -27,6 +27,30 @@ struct UnitChain {
   int next(int unit) const { return nextOf == nullptr ? -1 : (*nextOf)[unit]; }
 };
 
+// A from or to field: its word part (before its first "-") in lower case,
+// with the pronunciation after it, which keeps its case. A field with no
+// capital in its word part is its own normal form; another is written into
+// `buffer`.
+struct NormalisedField {
+  std::string_view text;
+  bool namesUnit;  // it holds a "-": a full unit name, not a spelling
+};
+
+NormalisedField normalised(std::string_view field, std::string& buffer) {
+  auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  size_t wordEnd = 0;
+  bool capitals = false;
+  for (; wordEnd < field.size() && field[wordEnd] != '-'; ++wordEnd)
+    capitals = capitals || isCapital(field[wordEnd]);
+  const bool namesUnit = wordEnd < field.size();
+  if (!capitals) return {field, namesUnit};
+  buffer.assign(field);
+  for (size_t i = 0; i < wordEnd; ++i) {
+    if (isCapital(buffer[i])) buffer[i] = static_cast<char>(buffer[i] - 'A' + 'a');
+  }
+  return {buffer, namesUnit};
+}
+
 // The units each field can name, kept beside the unit names so that a link
 // is resolved in constant time with the answers of a scan of the list. A
 // full name names one unit; a spelling names a chain of units, ascending,
@@ -52,9 +76,9 @@ class UnitIndex {
   }
 
   // The units `field` matches, ascending.
-  UnitChain matches(std::string_view field) const {
-    if (field.find('-') != std::string_view::npos) return {names_.find(field), nullptr};
-    int spelling = spellings_.find(field);
+  UnitChain matches(NormalisedField field) const {
+    if (field.namesUnit) return {names_.find(field.text), nullptr};
+    int spelling = spellings_.find(field.text);
     return {spelling < 0 ? -1 : firstOfSpelling_[spelling], &nextOfSpelling_};
   }
 
@@ -101,21 +125,6 @@ class LinkedPairs {
   bool hashed_ = false;
   std::unordered_set<uint64_t> pairs_;
 };
-
-// `field` with its word part (before its first "-") in lower case; the
-// pronunciation after it keeps its case. A field with no capital in its
-// word part is its own normal form; another is written into `buffer`.
-std::string_view normalised(std::string_view field, std::string& buffer) {
-  auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
-  size_t i = 0;
-  while (i < field.size() && field[i] != '-' && !isCapital(field[i])) ++i;
-  if (i == field.size() || field[i] == '-') return field;
-  buffer.assign(field);
-  for (; i < buffer.size() && buffer[i] != '-'; ++i) {
-    if (isCapital(buffer[i])) buffer[i] = static_cast<char>(buffer[i] - 'A' + 'a');
-  }
-  return buffer;
-}
 
 // The unit a scan in unit order leaves for a field matching `units`, when
 // the scan stops at unit `stop`: the last match not after `stop`, or -1.
@@ -167,13 +176,15 @@ std::vector<SemanticLink> readSemanticsFile(const std::string& path,
     if (strength < -1.0f || strength > 1.0f)
       lineError("illegal semantics lateral excitation strength in entry: %s", line);
 
-    std::string_view from = normalised(fields[0], fromBuffer);
-    std::string_view to = normalised(fields[1], toBuffer);
+    NormalisedField fromField = normalised(fields[0], fromBuffer);
+    NormalisedField toField = normalised(fields[1], toBuffer);
+    std::string_view from = fromField.text;
+    std::string_view to = toField.text;
     if (from != previousFrom) {  // "" before the first line, and no field is empty
       previousFrom.assign(from);
-      previousFromUnits = index.matches(from);
+      previousFromUnits = index.matches(fromField);
     }
-    auto [fromUnit, toUnit] = resolve(previousFromUnits, index.matches(to));
+    auto [fromUnit, toUnit] = resolve(previousFromUnits, index.matches(toField));
     if (fromUnit < 0) lineError("No match for the 'from' field in semantics file entry: %s", line);
     if (toUnit < 0) lineError("No match for the 'to' field in semantics file entry: %s", line);
     if (fromUnit == toUnit)

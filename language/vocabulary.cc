@@ -203,8 +203,12 @@ LinkLists gatherLinks(const std::vector<WordLink>& words, int count, EntryOf ent
 }
 
 bool validFlags(std::string_view flags) {
-  return !flags.empty() && flags.size() <= 3 &&
-         flags.find_first_not_of("OSP-") == std::string_view::npos;
+  auto isFlag = [](char c) { return c == 'O' || c == 'S' || c == 'P' || c == '-'; };
+  return !flags.empty() && flags.size() <= 3 && std::all_of(flags.begin(), flags.end(), isFlag);
+}
+
+bool holds(std::string_view flags, char flag) {
+  return std::find(flags.begin(), flags.end(), flag) != flags.end();
 }
 
 // `dotAllowed`: the language lets spellings hold ".". The adapted spelling
@@ -245,9 +249,9 @@ VocabularyLine readVocabularyLine(std::string_view line, const Language& languag
   }
   std::string_view flags = fields[2];
   if (!validFlags(flags)) lineError("Invalid lexical inclusion flags in vocabulary file: %s", flags);
-  result.orthographic = flags.find('O') != std::string_view::npos;
-  result.phonological = flags.find('P') != std::string_view::npos;
-  result.semantic = flags.find('S') != std::string_view::npos;
+  result.orthographic = holds(flags, 'O');
+  result.phonological = holds(flags, 'P');
+  result.semantic = holds(flags, 'S');
   return result;
 }
 

@@ -31,11 +31,14 @@ void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool
   lists->spans.resize(count);
   for (int i = 0; i < count; ++i)
     lists->spans[i] = ownLengthOnly ? std::min(positions, lexicon.length(i)) : positions;
-  // Every (position p, unit c) an entry i matches, entries ascending.
+  // Every (position p, unit c) an entry i matches, entries ascending. The
+  // codes are read from each entry's row, 0 (the blank) past its end.
+  const int maxLength = lexicon.maxLength();
   auto forEachMatch = [&](auto visit) {
     for (int i = 0; i < count; ++i) {
-      for (int p = 0; p < lists->spans[i]; ++p) {
-        const int c = lexicon.codeAt(i, p);
+      const int* row = lexicon.codeRow(i);
+      for (int p = 0, span = lists->spans[i]; p < span; ++p) {
+        const int c = p < maxLength ? row[p] : 0;
         if (c >= 0 && c < units) visit(static_cast<size_t>(p) * units + c, i);
       }
     }
@@ -46,9 +49,14 @@ void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool
   // lists alone serve otherwise.
   if (units <= INT16_MAX) {
     lists->columns.assign(static_cast<size_t>(positions) * count, -1);
-    forEachMatch([&](size_t slot, int i) {
-      lists->columns[slot / units * count + i] = static_cast<int16_t>(slot % units);
-    });
+    int16_t* columns = lists->columns.data();
+    for (int i = 0; i < count; ++i) {
+      const int* row = lexicon.codeRow(i);
+      for (int p = 0, span = lists->spans[i]; p < span; ++p) {
+        const int c = p < maxLength ? row[p] : 0;
+        if (c >= 0 && c < units) columns[static_cast<size_t>(p) * count + i] = static_cast<int16_t>(c);
+      }
+    }
   }
 
   for (int i = 0; i < count; ++i) {

@@ -35,9 +35,10 @@ void LexiconEntries::add(std::string_view spelling, std::span<const int> codes, 
   spellings_.emplace_back(spelling);
   lengths_.push_back(length);
   frequencies_.push_back(frequency);
-  codes_.insert(codes_.end(), codes.begin(), codes.end());
-  codes_.resize(codes_.size() + (maxLength_ - length), 0);
-  linkTargets_.insert(linkTargets_.end(), links.begin(), links.end());
+  const size_t row = codes_.size();
+  codes_.resize(row + maxLength_, 0);  // the blank after the codes
+  std::copy(codes.begin(), codes.end(), codes_.begin() + row);
+  for (int link : links) linkTargets_.push_back(link);
   linkStarts_.push_back(static_cast<int>(linkTargets_.size()));
 }
 
