@@ -5,6 +5,7 @@
 // lexicon are kept in flat tables (a StringIndex of their keys, arrays of
 // their frequencies and links) until the lexicon is built from them.
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -270,9 +271,21 @@ void scaleFrequencies(EntryTable& table, const char* lexiconName, char flag,
         "frequencies cannot be scaled unless it is above 0",
         path.c_str(), lexiconName, maximum));
   double divisor = std::log10(maximum + 1.0);
+  // Many entries share a frequency (the files round them), so the last
+  // scaling of each value is kept by its bits; a value scales to the same
+  // bits each time.
+  // Slots hold the bits + 1, so that 0 marks an empty one.
+  constexpr size_t kRemembered = 4096;
+  std::vector<std::pair<uint64_t, float>> scaled(kRemembered, {0, 0.0f});
   for (float& frequency : table.frequencies()) {
-    double f = frequency;
-    frequency = static_cast<float>(std::log10(f + 1.0) / divisor - 1.0);
+    const uint32_t bits = std::bit_cast<uint32_t>(frequency);
+    auto& [key, value] = scaled[(bits * 0x9e3779b9u) >> 20];
+    if (key != uint64_t{bits} + 1) {
+      double f = frequency;
+      key = uint64_t{bits} + 1;
+      value = static_cast<float>(std::log10(f + 1.0) / divisor - 1.0);
+    }
+    frequency = value;
   }
 }
 
