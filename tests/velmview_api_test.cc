@@ -345,6 +345,23 @@ TEST_P(VelmviewBadRequestTest, IsRefusedWithVelmsMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, VelmviewBadRequestTest, ::testing::ValuesIn(badRequests()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A run that would report every unit of every cycle (noise makes every
+// activation positive, and the minimum is near 0), gigabytes over 5,000
+// cycles, is ended before it takes the machine's memory.
+TEST_F(VelmviewApiTest, EndsARunThatReportsTooMuch) {
+  httplib::Result answer = post("/api/run", R"({"stimulus": "e", "minimum": 1e-30,
+      "cycles": 5000, "parameters": {"MinReadingPhonology": 1, "OrthlexNoise": 0.05,
+      "PhonlexNoise": 0.05, "SemanticsNoise": 0.05}})");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 400);
+  EXPECT_EQ(answer->body.substr(0, 200), json({{"error", "the run reports more than 64 MB of activations; raise "
+                                          "the minimum or lower the cycle limit"}})
+                              .dump());
+  httplib::Result after = post("/api/run", R"({"stimulus": "pint", "cycles": 2})");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->status, 200);
+}
+
 // 64 KB of body are taken, one byte more is refused before any run.
 TEST_F(VelmviewApiTest, RefusesABodyOver64Kilobytes) {
   std::string body = R"({"stimulus": "pint", "cycles": 3})";

@@ -23,6 +23,19 @@ void applyParameterChanges(const velm::Options& options, velm::Model& model) {
   }
 }
 
+// Keeps the cycle `model` has just run, whose block the activation writer
+// has written. A run whose activation file grows beyond kMaxActivationBytes
+// (a minimum near 0 reports every unit of every lexicon, some 600 KB a
+// cycle) is ended, so that one request cannot take the machine's memory.
+void addCycle(StimulusRun& run, const velm::Model& model) {
+  run.series.addCycle(model);
+  if (run.activationFile.size() > kMaxActivationBytes) {
+    throw RequestError(400, "the run reports more than " +
+                                std::to_string(kMaxActivationBytes >> 20) +
+                                " MB of activations; raise the minimum or lower the cycle limit");
+  }
+}
+
 // The screen line without its line feed, and without the figures of -t,
 // which velmview does not ask for.
 std::string screenLine(const velm::Screen& screen) {
@@ -38,7 +51,7 @@ void runPrime(StimulusRun& run, const std::string& stimulus, int cycles,
   for (int cycle = 0; cycle < cycles; ++cycle) {
     model.runCycle();
     writer.writeCycle(model);
-    run.series.addCycle(model);
+    addCycle(run, model);
   }
   run.primeCycles = cycles;
 }
@@ -68,7 +81,7 @@ void runStimulusOf(StimulusRun& run, const ViewLanguage& language, const RunRequ
   velm::StimulusSettings settings;
   settings.semanticTarget = state.semanticTargetIndex;
   settings.screen = &screen;
-  settings.afterCycle = [&run](const velm::Model& m) { run.series.addCycle(m); };
+  settings.afterCycle = [&run](const velm::Model& m) { addCycle(run, m); };
   velm::runStimulus(stimulus, model, nullptr, &writer, nullptr, options.defaultMaxCycles,
                     settings);
   writer.close();

@@ -18,6 +18,10 @@
 
 namespace velmview {
 
+// The largest activation file a run may write; the series take about as
+// much again.
+inline constexpr size_t kMaxActivationBytes = size_t{64} << 20;
+
 struct StimulusRun {
   std::unique_ptr<velm::Model> model;  // holds the result
   std::string line;                    // velm's screen line, without the line feed
@@ -30,7 +34,8 @@ struct StimulusRun {
 };
 
 // Raises RequestError(400) with velm's message for a stimulus, target or
-// prime velm refuses.
+// prime velm refuses, and when the activation file outgrows
+// kMaxActivationBytes.
 StimulusRun runRequest(const ViewLanguage& language, const RunRequest& request);
 
 // The body of POST /api/run.
