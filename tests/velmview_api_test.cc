@@ -394,10 +394,22 @@ TEST_F(VelmviewApiTest, RefusesARunBeyondTheCores) {
   int cores = static_cast<int>(std::thread::hardware_concurrency());
   std::vector<int> statuses(static_cast<size_t>(cores) + 1);
   std::vector<std::string> bodies(statuses.size());
+  // Every client is connected (one at a time) before the runs are asked
+  // for: connections opened all at once overflow the server's short listen
+  // queue on a busy machine, and those the kernel retries a second later
+  // would miss the runs they should overlap.
+  std::vector<std::unique_ptr<httplib::Client>> clients;
+  for (size_t i = 0; i < statuses.size(); ++i) {
+    clients.push_back(std::make_unique<httplib::Client>("127.0.0.1", server_->port()));
+    clients.back()->set_keep_alive(true);
+    clients.back()->set_read_timeout(600, 0);
+    httplib::Result connected = clients.back()->Get("/api/parameters");
+    ASSERT_TRUE(connected && connected->status == 200);
+  }
   std::vector<std::thread> requests;
   for (size_t i = 0; i < statuses.size(); ++i) {
     requests.emplace_back([&, i] {
-      httplib::Result answer = client().Post("/api/run", slow.dump(), "application/json");
+      httplib::Result answer = clients[i]->Post("/api/run", slow.dump(), "application/json");
       statuses[i] = answer ? answer->status : -1;
       bodies[i] = answer ? answer->body : "";
     });
