@@ -1,6 +1,8 @@
-// LexicalEntry: one word form as the vocabulary reader builds it, before it is
-// added to a Lexicon. The Lexicon copies it into its own flat arrays, so an
-// entry is a short-lived value.
+// LexicalEntry: one word form (spelling, codes, frequency, links) built on
+// its own and then added to a LexiconEntries, which copies it into its flat
+// arrays, so an entry is a short-lived value. The vocabulary reader adds its
+// entries by parts instead; EntryKind names the alphabet of the codes for
+// both.
 #ifndef VELM_NETWORK_LEXICAL_ENTRY_H_
 #define VELM_NETWORK_LEXICAL_ENTRY_H_
 
