@@ -5,6 +5,7 @@
 #define VELM_NETWORK_ACTIVATION_RULE_H_
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace velm {
@@ -29,6 +30,16 @@ inline float applyNetInput(float activation, float net, float rate) {
   const float a = activation + towards * net * rate;
   const float below = selectFloat(a > 1.0f, 1.0f, a);
   return selectFloat(below < 0.0f, 0.0f, below);
+}
+
+// True when an update without noise leaves the unit at exactly +0: its
+// activation is +0 and its net input `net` (any bias included) is negative
+// and finite. Then the rule picks the factor activation = +0, and
+// +0 + (+0 x net) x rate = +0 + (-0 x rate) = +0 for every finite rate; the
+// clamps keep +0, and decay multiplies it by 1 - decay >= 0, which keeps +0
+// for decay in [0, 1]. Branch-free, for a vectorised pass.
+inline bool staysAtZero(float activation, float net) {
+  return (std::bit_cast<uint32_t>(activation) == 0u) & (net < 0.0f) & (net > -HUGE_VALF);
 }
 
 // `activation` shrunk by `decay`, clamped to [0, 1].

@@ -79,7 +79,9 @@ class Lexicon {
   // when `noise` is not 0), the frequency bias frequency * frequencyScale,
   // the activation rule, then decay once the decay flag is set. The flag is
   // set by the first activation at or above `decayTrigger`; later entries of
-  // the same update are already decayed.
+  // the same update are already decayed. Without noise, with a finite rate
+  // and a decay within [0, 1], runs of entries that stay at +0 are passed
+  // over (staysAtZero); the result is the same.
   void update(float rate, float noise, float decay, float frequencyScale, float threshold,
               float decayTrigger, RandomStream& random);
   // One cycle of pure decay: every activation times (1 - decay), clamped;
@@ -91,6 +93,9 @@ class Lexicon {
   // The straightforward transcription of the update, beside the cycle's.
   friend class ReferenceUpdates;
 
+  // The update of every entry, in passes.
+  void updateAll(float rate, float noise, float decay, float frequencyScale, float threshold,
+                 float decayTrigger, RandomStream& random);
   void clearSums();
   // The totals and position sums and the non-zero entries of the current
   // activations.
