@@ -13,6 +13,7 @@
 #include "language/language.h"
 #include "network/activation_rule.h"
 #include "network/model.h"
+#include "network/vector_path.h"
 
 namespace velm {
 
@@ -20,21 +21,41 @@ using namespace param;
 
 namespace {
 
+// The arrays and factors of one lexicon's net inputs (setLexicalNetInputs).
+struct LexicalNetTerms {
+  const float* activation;
+  float* net;
+  float* matched;
+  float* linked;
+  int count;
+  float threshold;
+  float otherInhibition;
+  float matchExcitation;
+  float mismatchInhibition;
+  float lateralInhibition;
+  float lateralOfAll;
+};
+
 // net(i) = linked - otherInhibition + matchExcitation x matched
 //          - (covered(i) - matched) x mismatchInhibition - lateral
-// for every entry i of `lexicon`, with lateral = T x lateralInhibition, less
+// for every entry i, with lateral = T x lateralInhibition, less
 // a(i) x lateralInhibition when a(i) >= threshold (T: the lexicon's total
-// above threshold). Takes and clears the sums of `inputs`.
+// above threshold). Takes and clears the matched and linked sums.
+// The factors are copied first: the stores through the pointers could
+// otherwise change them, for all the compiler knows.
 template <typename Covered>
-void setLexicalNetInputs(Lexicon& lexicon, LexicalInputs& inputs, float threshold,
-                         float otherInhibition, float matchExcitation, float mismatchInhibition,
-                         float lateralInhibition, Covered covered) {
-  const float lateralOfAll = lexicon.totalAboveThreshold() * lateralInhibition;
-  const float* activation = lexicon.activations().data();
-  float* net = lexicon.netInputs().data();
-  float* matchedSums = inputs.matched();
-  float* linkedSums = inputs.linked();
-  for (int i = 0, n = lexicon.count(); i < n; ++i) {
+[[gnu::always_inline]] inline void lexicalNetInputs(const LexicalNetTerms& t, Covered covered) {
+  const float* activation = t.activation;
+  float* __restrict net = t.net;
+  float* __restrict matchedSums = t.matched;
+  float* __restrict linkedSums = t.linked;
+  const float threshold = t.threshold;
+  const float otherInhibition = t.otherInhibition;
+  const float matchExcitation = t.matchExcitation;
+  const float mismatchInhibition = t.mismatchInhibition;
+  const float lateralInhibition = t.lateralInhibition;
+  const float lateralOfAll = t.lateralOfAll;
+  for (int i = 0, n = t.count; i < n; ++i) {
     const float a = activation[i];
     const float matched = matchedSums[i];
     const float linked = linkedSums[i];
@@ -45,6 +66,41 @@ void setLexicalNetInputs(Lexicon& lexicon, LexicalInputs& inputs, float threshol
     net[i] = linked - otherInhibition + matchExcitation * matched -
              (covered(i) - matched) * mismatchInhibition - lateral;
   }
+}
+
+// Every entry covering the same positions.
+void netInputsCoveringAllGeneric(const LexicalNetTerms& t, float covered) {
+  lexicalNetInputs(t, [covered](int) { return covered; });
+}
+
+VELM_AVX2 void netInputsCoveringAllAvx2(const LexicalNetTerms& t, float covered) {
+  lexicalNetInputs(t, [covered](int) { return covered; });
+}
+
+// covered(i) from a table by entry.
+void netInputsByEntryGeneric(const LexicalNetTerms& t, const float* covered) {
+  lexicalNetInputs(t, [covered](int i) { return covered[i]; });
+}
+
+VELM_AVX2 void netInputsByEntryAvx2(const LexicalNetTerms& t, const float* covered) {
+  lexicalNetInputs(t, [covered](int i) { return covered[i]; });
+}
+
+// The terms of `lexicon`'s net inputs from `inputs`' sums.
+LexicalNetTerms lexicalNetTerms(Lexicon& lexicon, LexicalInputs& inputs, float threshold,
+                                float otherInhibition, float matchExcitation,
+                                float mismatchInhibition, float lateralInhibition) {
+  return {lexicon.activations().data(),
+          lexicon.netInputs().data(),
+          inputs.matched(),
+          inputs.linked(),
+          lexicon.count(),
+          threshold,
+          otherInhibition,
+          matchExcitation,
+          mismatchInhibition,
+          lateralInhibition,
+          lexicon.totalAboveThreshold() * lateralInhibition};
 }
 
 }  // namespace
@@ -148,10 +204,15 @@ void Model::computeOrthographicNetInputs() {
   // Every orthographic entry spans all letter positions.
   float covered = 0.0f;
   for (int pos = 0; pos < positions; ++pos) covered += letters_->positionSum(pos);
-  setLexicalNetInputs(*orthography_, orthographicInputs_, threshold,
+  const LexicalNetTerms terms =
+      lexicalNetTerms(*orthography_, orthographicInputs_, threshold,
                       phonology_->totalAboveThreshold() * p(PhonlexOrthlexInhibition),
                       p(LetterOrthlexExcitation), p(LetterOrthlexInhibition),
-                      p(OrthlexLateralInhibition), [covered](int) { return covered; });
+                      p(OrthlexLateralInhibition));
+  if (activeVectorPath() == VectorPath::Avx2)
+    netInputsCoveringAllAvx2(terms, covered);
+  else
+    netInputsCoveringAllGeneric(terms, covered);
 }
 
 // For every phonological entry q, over its own positions only:
@@ -185,12 +246,16 @@ void Model::computePhonologicalNetInputs() {
   covered[0] = 0.0f;
   for (int pos = 0; pos < phonemes_->positions(); ++pos)
     covered[pos + 1] = covered[pos] + phonemes_->positionSum(pos);
-  const float* coveredByEntry = phonologicalInputs_.coveredBySpan(covered);
-  setLexicalNetInputs(*phonology_, phonologicalInputs_, threshold,
+  const LexicalNetTerms terms =
+      lexicalNetTerms(*phonology_, phonologicalInputs_, threshold,
                       orthography_->totalAboveThreshold() * p(OrthlexPhonlexInhibition),
                       p(PhonemePhonlexExcitation), p(PhonemePhonlexInhibition),
-                      p(PhonlexLateralInhibition),
-                      [coveredByEntry](int q) { return coveredByEntry[q]; });
+                      p(PhonlexLateralInhibition));
+  const float* coveredByEntry = phonologicalInputs_.coveredBySpan(covered);
+  if (activeVectorPath() == VectorPath::Avx2)
+    netInputsByEntryAvx2(terms, coveredByEntry);
+  else
+    netInputsByEntryGeneric(terms, coveredByEntry);
 }
 
 // The GPC route's output first, then for every phoneme (p, u): less
