@@ -1,18 +1,26 @@
 // Speed of velmld's decision on a large activation-level file, as velm writes
 // one with a low minimum activation: the hand-written line matchers, the same
 // decision with std::regex matching, and reading the lines with no matching.
-// The settings keep every criterion out of reach, so each run reads the whole
-// file. Compare bytes_per_second between the three.
+// The same decision and reading again on the activation files that velm -a
+// writes for English words (made once into the benchmark's folder), one file
+// after another as velmld reads them. The settings keep every criterion out
+// of reach, so each run reads every file whole. Compare bytes_per_second
+// between the decision and the reading of the same input.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "driver/startup.h"
 
 #include "lexdecision/decider.h"
 #include "lexdecision/decision_procedure.h"
@@ -82,6 +90,69 @@ const GeneratedFile& generatedFile() {
   return file;
 }
 
+// The activation files of every 27th word of the English vocabulary (250
+// words), written by velm -a at its defaults with the cycle limit that
+// tools/ld_calibrate gives velm, into english-acts/ beside the benchmark
+// program. A folder left by an earlier run is read as it is.
+class EnglishFiles {
+ public:
+  EnglishFiles() : directory_(programDirectory() / "english-acts") {
+    if (!std::filesystem::exists(directory_ / "out")) write();
+    for (const auto& file : std::filesystem::directory_iterator(directory_ / "out")) {
+      if (file.path().extension() != ".acts") continue;
+      paths_.push_back(file.path().string());
+      bytes_ += static_cast<int64_t>(file.file_size());
+    }
+    std::sort(paths_.begin(), paths_.end());
+  }
+
+  const std::vector<std::string>& paths() const { return paths_; }
+  int64_t bytes() const { return bytes_; }
+
+ private:
+  static std::filesystem::path programDirectory() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() : program.parent_path();
+  }
+
+  void write() {
+    const std::string language = SOURCE_DIR "/Languages/english-sem-1.1.7.1";
+    std::filesystem::create_directories(directory_);
+    std::ifstream vocabulary(language + "/vocabulary");
+    std::ofstream batch(directory_ / "words");
+    std::string line;
+    for (int entry = 0; std::getline(vocabulary, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      if (entry++ % 27 == 0) batch << "92 " << line.substr(0, line.find(' ')) << '\n';
+    }
+    batch.close();
+    // velm takes a result folder name without a path, so it runs in the folder.
+    std::vector<std::string> arguments = {"velm", "-l", language, "-q", "-a", "--seed", "1",
+                                          "-j", "4", "--rdir", "out", "-b", "words"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    std::filesystem::path workingDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+    int status = velm::runVelm(static_cast<int>(argv.size()), argv.data());
+    std::filesystem::current_path(workingDirectory);
+    if (status != 0) {
+      std::filesystem::remove_all(directory_ / "out");
+      std::fprintf(stderr, "velm could not write the English activation files\n");
+      std::exit(1);
+    }
+  }
+
+  std::filesystem::path directory_;
+  std::vector<std::string> paths_;
+  int64_t bytes_ = 0;
+};
+
+const EnglishFiles& englishFiles() {
+  static const EnglishFiles files;
+  return files;
+}
+
 velmld::DecisionOptions unreachableCriteria() {
   velmld::DecisionOptions options;
   options.entryCriterion = 2.0;
@@ -90,16 +161,39 @@ velmld::DecisionOptions unreachableCriteria() {
   return options;
 }
 
+// One decision over the whole file, as velmld makes it. Not inlined, so that
+// callgrind can count it alone (--toggle-collect='*decideWholeFile*').
+[[gnu::noinline]] velmld::Decision decideWholeFile(const std::string& path,
+                                                   const velmld::DecisionOptions& options) {
+  std::ifstream file(path, std::ios::binary);
+  return velmld::decide(file, options);
+}
+
+// The floor: the same line reader, every line looked at once, no matching
+// (--toggle-collect='*readWholeFile*').
+[[gnu::noinline]] std::size_t readWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  velmld::LineReader reader(file);
+  std::string_view line;
+  std::size_t sum = 0;
+  while (reader.next(line)) sum += line.size() + static_cast<unsigned char>(line[0]);
+  return sum;
+}
+
 void report(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * generatedFile().bytes());
   state.counters["lines"] = static_cast<double>(generatedFile().lines());
 }
 
+void reportEnglish(benchmark::State& state) {
+  state.SetBytesProcessed(state.iterations() * englishFiles().bytes());
+  state.counters["files"] = static_cast<double>(englishFiles().paths().size());
+}
+
 void BM_DecideHandWritten(benchmark::State& state) {
   const velmld::DecisionOptions options = unreachableCriteria();
   for (auto _ : state) {
-    std::ifstream file(generatedFile().path(), std::ios::binary);
-    velmld::Decision decision = velmld::decide(file, options);
+    velmld::Decision decision = decideWholeFile(generatedFile().path(), options);
     if (decision.verdict != velmld::Verdict::Undecided) state.SkipWithError("decided early");
     benchmark::DoNotOptimize(decision);
   }
@@ -123,16 +217,8 @@ void BM_DecideStdRegex(benchmark::State& state) {
   report(state);
 }
 
-// The floor: the same line reader, every line looked at once, no matching.
 void BM_ReadLinesOnly(benchmark::State& state) {
-  for (auto _ : state) {
-    std::ifstream file(generatedFile().path(), std::ios::binary);
-    velmld::LineReader reader(file);
-    std::string_view line;
-    std::size_t sum = 0;
-    while (reader.next(line)) sum += line.size() + static_cast<unsigned char>(line[0]);
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(readWholeFile(generatedFile().path()));
   report(state);
 }
 
@@ -148,9 +234,33 @@ void BM_ReadLinesWithGetline(benchmark::State& state) {
   report(state);
 }
 
+// The English files one after another, each opened and decided on its own.
+void BM_DecideEnglish(benchmark::State& state) {
+  const velmld::DecisionOptions options = unreachableCriteria();
+  for (auto _ : state) {
+    for (const std::string& path : englishFiles().paths()) {
+      velmld::Decision decision = decideWholeFile(path, options);
+      if (decision.verdict != velmld::Verdict::Undecided) state.SkipWithError("decided early");
+      benchmark::DoNotOptimize(decision);
+    }
+  }
+  reportEnglish(state);
+}
+
+void BM_ReadLinesOnlyEnglish(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const std::string& path : englishFiles().paths()) {
+      benchmark::DoNotOptimize(readWholeFile(path));
+    }
+  }
+  reportEnglish(state);
+}
+
 BENCHMARK(BM_DecideHandWritten)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecideStdRegex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesWithGetline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecideEnglish)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLinesOnlyEnglish)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,7 +19,7 @@ Decision decide(std::istream& input, const DecisionOptions& options) {
   LineReader reader(input);
   std::string_view line;
   while (reader.next(line)) {
-    if (procedure.accept(matchLine(line))) break;
+    if (mayMatch(line) && procedure.accept(matchLine(line))) break;
   }
   return procedure.result();
 }

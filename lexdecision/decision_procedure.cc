@@ -4,13 +4,21 @@
 #include <charconv>
 #include <system_error>
 
+#include "lexdecision/byte_words.h"
+
 namespace velmld {
 
 namespace {
 
 // The cycle digits as a 32-bit integer. A cycle too large for it cannot come
-// from velm; such a line is treated as one that does not match.
+// from velm; such a line is treated as one that does not match. Nine digits
+// or fewer always fit, and are added up directly.
 bool readCycle(std::string_view digits, int32_t& cycle) {
+  if (!digits.empty() && digits.size() <= 9) {
+    cycle = 0;
+    for (char digit : digits) cycle = cycle * 10 + (digit - '0');
+    return true;
+  }
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), cycle);
   return error == std::errc() && end == digits.data() + digits.size();
 }
@@ -18,6 +26,19 @@ bool readCycle(std::string_view digits, int32_t& cycle) {
 // Powers of ten that a double holds exactly.
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// An activation as velm writes it, "%f" of a number below 10: a digit, the
+// point and six decimals. The digits are read as one integer, eight bytes at
+// once with a '0' in front of the first digit and that digit in the point's
+// place, and divided by 10^6 as readShortDecimal would.
+bool readVelmActivation(std::string_view number, double& value) {
+  if (number.size() != 8) return false;
+  uint64_t word = loadWord(number.data());
+  if (!isDigitPointSixDigits(word)) return false;
+  word = (word & ~uint64_t{0xFFFF}) | ((word & 0xFF) << 8) | '0';
+  value = static_cast<double>(eightDigitsValue(word)) / kPowersOfTen[6];
+  return true;
+}
 
 // The quick path for the numbers velm writes ("%f", six decimals): a number
 // of at most 15 digits, read as an integer and divided by a power of ten.
@@ -42,11 +63,9 @@ bool readShortDecimal(std::string_view number, double& value) {
   return true;
 }
 
-// A number of the form [-+]?\d*\.?\d+ as a double. A value too large for a
-// double cannot come from velm; such a line is treated as one that does not
-// match. A value too small for one (only zeros before the point, hundreds
-// after it) reads as 0.
-bool readValue(std::string_view number, double& value) {
+// readValue for a number not in velm's own form, kept out of line so that
+// the quick path inlines.
+[[gnu::noinline]] bool readOtherValue(std::string_view number, double& value) {
   if (readShortDecimal(number, value)) return true;
   if (!number.empty() && number[0] == '+') number.remove_prefix(1);  // from_chars takes no plus
   const char* last = number.data() + number.size();
@@ -60,24 +79,31 @@ bool readValue(std::string_view number, double& value) {
   return true;
 }
 
+// A number of the form [-+]?\d*\.?\d+ as a double. A value too large for a
+// double cannot come from velm; such a line is treated as one that does not
+// match. A value too small for one (only zeros before the point, hundreds
+// after it) reads as 0.
+inline bool readValue(std::string_view number, double& value) {
+  return readVelmActivation(number, value) || readOtherValue(number, value);
+}
+
 }  // namespace
 
 DecisionProcedure::DecisionProcedure(const DecisionOptions& options)
     : options_(options), fastGuessCriterion_(options.fastGuess), deadline_(options.deadline) {}
 
-bool DecisionProcedure::accept(const LineMatch& match) {
-  if (match.kind == LineKind::None) return false;
+// Most lines match no pattern; accept() passes only the others on, inline.
+// Each kind has a function of its own, kept out of line so that each pays
+// only for the registers it uses: the frequent lines take a short path.
+bool DecisionProcedure::acceptActivationLine(const LineMatch& match) {
   decision_.activationLinesFound = true;
-  int32_t cycle = 0;
-  double value = 0.0;
   switch (match.kind) {
     case LineKind::Feature:
-      return readCycle(match.cycle, cycle) && featureLine(cycle, match.text[0]);
+      return featureLine(match);
     case LineKind::Entry:
-      return readValue(match.value, value) && entryLine(match.cycle, value, match.text);
+      return entryLine(match);
     case LineKind::Total:
-      return readCycle(match.cycle, cycle) && readValue(match.value, value) &&
-             totalLine(cycle, value);
+      return totalLine(match);
     case LineKind::None:
       break;
   }
@@ -92,24 +118,35 @@ Decision DecisionProcedure::result() const {
 
 // A feature line of a cycle beyond the deadline means the deadline has passed
 // without a total line deciding it (velm omits totals below its minimum).
-bool DecisionProcedure::featureLine(int32_t cycle, char letter) {
+[[gnu::noinline]] bool DecisionProcedure::featureLine(const LineMatch& match) {
+  int32_t cycle = 0;
+  if (!readCycle(match.cycle, cycle)) return false;
   if (cycle > deadline_) return decide(Verdict::No, DecisionReason::DeadlineReached, deadline_);
-  if (cycle == options_.orthographyCycle) orthography_ += letter;
+  if (cycle == options_.orthographyCycle) orthography_ += match.text[0];
   return false;
 }
 
 // Most entry lines are below the criterion, so the cycle is read only for
 // one that decides.
-bool DecisionProcedure::entryLine(std::string_view cycleDigits, double activation,
-                                  std::string_view spelling) {
-  if (!(activation >= options_.entryCriterion)) return false;
-  if (options_.pedantic && spelling != orthographyWithoutBlanks()) return false;
+[[gnu::noinline]] bool DecisionProcedure::entryLine(const LineMatch& match) {
+  double activation = 0.0;
+  if (!readValue(match.value, activation) || !(activation >= options_.entryCriterion)) {
+    return false;
+  }
+  return entryCriterionMet(match);
+}
+
+[[gnu::noinline]] bool DecisionProcedure::entryCriterionMet(const LineMatch& match) {
+  if (options_.pedantic && match.text != orthographyWithoutBlanks()) return false;
   int32_t cycle = 0;
-  return readCycle(cycleDigits, cycle) &&
+  return readCycle(match.cycle, cycle) &&
          decide(Verdict::Yes, DecisionReason::EntryCriterion, cycle);
 }
 
-bool DecisionProcedure::totalLine(int32_t cycle, double total) {
+[[gnu::noinline]] bool DecisionProcedure::totalLine(const LineMatch& match) {
+  int32_t cycle = 0;
+  double total = 0.0;
+  if (!readCycle(match.cycle, cycle) || !readValue(match.value, total)) return false;
   if (cycle == options_.updateCycle) {
     if (total >= options_.updateFastGuessCriterion) {
       fastGuessCriterion_ = options_.reducedFastGuess;

@@ -22,16 +22,20 @@ class DecisionProcedure {
   // Takes the match of the next line, as matchLine gives it. Kind None, and a
   // cycle or number too large for its type, leave everything unchanged.
   // Returns true once a decision is made; no further line must be given then.
-  bool accept(const LineMatch& match);
+  bool accept(const LineMatch& match) {
+    return match.kind != LineKind::None && acceptActivationLine(match);
+  }
 
   // The decision made, or UNDECIDED at cycle -1 with REACHED-EOD when the
   // input ended first; the orthography is the one read so far.
   Decision result() const;
 
  private:
-  bool featureLine(int32_t cycle, char letter);
-  bool entryLine(std::string_view cycleDigits, double activation, std::string_view spelling);
-  bool totalLine(int32_t cycle, double total);
+  bool acceptActivationLine(const LineMatch& match);
+  bool featureLine(const LineMatch& match);
+  bool entryLine(const LineMatch& match);
+  bool entryCriterionMet(const LineMatch& match);
+  bool totalLine(const LineMatch& match);
   bool decide(Verdict verdict, DecisionReason reason, int32_t cycle);
   std::string_view orthographyWithoutBlanks() const;
 

@@ -1,23 +1,32 @@
 #include "lexdecision/line_patterns.h"
 
+#include <cstdint>
 #include <cstring>
+
+#include "lexdecision/byte_words.h"
 
 namespace velmld {
 
 namespace {
 
-// Character classes as function objects, so that the scanner's loops inline them.
+// Character classes as function objects, so that the scanner's loops inline
+// them. Each class that runs are made of also marks, eight bytes at once, the
+// bytes that may end a run of it: every byte outside the class (and perhaps a
+// few inside it), zero among them.
 struct Digit {
   bool operator()(char c) const { return c >= '0' && c <= '9'; }
+  static uint64_t markEnds(uint64_t word) { return markNonDigits(word); }
 };
 struct Space {
   bool operator()(char c) const { return c == ' ' || (c >= '\t' && c <= '\r'); }
 };
 struct NotSpace {
   bool operator()(char c) const { return !Space()(c); }
+  static uint64_t markEnds(uint64_t word) { return markBelowExclamation(word); }
 };
 struct Bit {
   bool operator()(char c) const { return c == '0' || c == '1'; }
+  static uint64_t markEnds(uint64_t word) { return markNonBits(word); }
 };
 struct Blank {
   bool operator()(char c) const { return c == ' '; }
@@ -27,7 +36,24 @@ struct Blank {
 // and returns true, or returns false; a false step ends the match.
 class Scanner {
  public:
-  explicit Scanner(std::string_view line) : at_(line.data()), end_(line.data() + line.size()) {}
+  explicit Scanner(std::string_view line)
+      : begin_(line.data()), at_(line.data()), end_(line.data() + line.size()) {}
+
+  // "Cycle(\d+) " with the digits to group; on a line of kQuickLineLength
+  // bytes or more with a cycle of at most seven digits, as velm writes them,
+  // through quickCycleDigits.
+  bool cyclePrefix(std::string_view& group) {
+    if (static_cast<std::size_t>(end_ - at_) >= kQuickLineLength) {
+      int digits = quickCycleDigits(at_);
+      if (digits < 0) return false;
+      if (digits < 8) {
+        group = std::string_view(at_ + 5, digits);
+        at_ += 5 + digits;
+        return digits > 0 && literal(" ");
+      }
+    }
+    return literal("Cycle") && run(Digit(), group) && literal(" ");
+  }
 
   // The next character, or '\0' at the end of the line.
   char peek() const { return at_ < end_ ? *at_ : '\0'; }
@@ -46,7 +72,7 @@ class Scanner {
   template <typename Class>
   bool run(Class accept, std::string_view& group) {
     const char* start = at_;
-    while (at_ < end_ && accept(*at_)) ++at_;
+    skip(accept);
     group = std::string_view(start, at_ - start);
     return at_ > start;
   }
@@ -57,12 +83,16 @@ class Scanner {
   template <typename Class>
   bool number(Class stops, std::string_view& group) {
     const char* start = at_;
+    if (velmNumber()) {
+      group = std::string_view(start, at_ - start);
+      return at_ == end_ || stops(*at_);
+    }
     if (at_ < end_ && (*at_ == '+' || *at_ == '-')) ++at_;
     const char* digits = at_;
-    while (at_ < end_ && Digit()(*at_)) ++at_;
+    skip(Digit());
     if (at_ < end_ && *at_ == '.') {
       digits = ++at_;
-      while (at_ < end_ && Digit()(*at_)) ++at_;
+      skip(Digit());
     }
     group = std::string_view(start, at_ - start);
     return at_ > digits && (at_ == end_ || stops(*at_));
@@ -77,6 +107,45 @@ class Scanner {
   }
 
  private:
+  // Advances past a number as velm writes most ("%f" below 10: a digit, the
+  // point and six digits) that no further digit follows, the whole of
+  // [-+]?\d*\.?\d+ there, and returns true; else stays and returns false.
+  bool velmNumber() {
+    if (end_ - at_ < 8 || !isDigitPointSixDigits(loadWord(at_))) return false;
+    if (end_ - at_ > 8 && Digit()(at_[8])) return false;
+    at_ += 8;
+    return true;
+  }
+
+  // Advances past the characters of the class (none, or the rest of the line).
+  template <typename Class>
+  void skip(Class accept) {
+    skipWords<Class>();
+    while (at_ < end_ && accept(*at_)) ++at_;
+  }
+
+  // Advances eight bytes at a time while none of them may end a run of the
+  // class, then to the first that may, for the byte loop to look at. The
+  // last bytes of a line of eight or more are read as its last word, shifted
+  // so that the bytes before at_ drop out and zeros, which end every run,
+  // come in after the end.
+  template <typename Class>
+  void skipWords() {
+    while (end_ - at_ >= 8) {
+      uint64_t ends = Class::markEnds(loadWord(at_));
+      if (ends != 0) {
+        at_ += firstMarked(ends);
+        return;
+      }
+      at_ += 8;
+    }
+    std::size_t left = static_cast<std::size_t>(end_ - at_);
+    if (left > 0 && end_ - begin_ >= 8) {
+      at_ += firstMarked(Class::markEnds(loadWord(end_ - 8) >> (8 * (8 - left))));
+    }
+  }
+
+  const char* begin_;
   const char* at_;
   const char* end_;
 };
@@ -105,6 +174,16 @@ bool matchEntryRest(Scanner& scan, LineMatch& match) {
   return true;
 }
 
+// After "Cycle(\d+) ": the rest of a feature or an entry line, told apart by
+// their first character.
+bool matchCycleRest(Scanner& scan, LineMatch& match) {
+  switch (scan.peek()) {
+    case 'V': return matchFeatureRest(scan, match);
+    case 'O': return matchEntryRest(scan, match);
+    default: return false;
+  }
+}
+
 // TO Cycle(\d+) ([-+]?\d*\.?\d+)\s*
 bool matchTotalLine(std::string_view line, LineMatch& match) {
   Scanner scan(line);
@@ -128,10 +207,10 @@ LineMatch matchLine(std::string_view line) {
     matched = matchTotalLine(line, match);
   } else {
     Scanner scan(line);
-    matched = scan.literal("Cycle") && scan.run(Digit(), match.cycle) && scan.literal(" ") &&
-              (scan.peek() == 'V' ? matchFeatureRest(scan, match) : matchEntryRest(scan, match));
+    matched = scan.cyclePrefix(match.cycle) && matchCycleRest(scan, match);
   }
-  return matched ? match : LineMatch{};
+  if (!matched) match = LineMatch{};
+  return match;
 }
 
 }  // namespace velmld

@@ -13,7 +13,10 @@
 #ifndef VELMLD_LINE_PATTERNS_H
 #define VELMLD_LINE_PATTERNS_H
 
+#include <cstdint>
 #include <string_view>
+
+#include "lexdecision/byte_words.h"
 
 namespace velmld {
 
@@ -29,6 +32,31 @@ struct LineMatch {
 // Tries the feature, entry and total patterns in that order; kind None when
 // the line is none of them.
 LineMatch matchLine(std::string_view line);
+
+// The lines that quickCycleDigits and mayMatch read as words: every line of
+// an activation-level file but some of its comments.
+constexpr std::size_t kQuickLineLength = 16;
+
+// For a line of kQuickLineLength bytes or more: -1 when it does not start
+// with "Cycle", else the number of digits that follow (0 to 7), or 8 for
+// eight or more.
+inline int quickCycleDigits(const char* line) {
+  if ((loadWord(line) & kFirstBytes<5>) != wordOf("Cycle")) return -1;
+  uint64_t ends = markNonDigits(loadWord(line + 5));
+  return ends == 0 ? 8 : firstMarked(ends);
+}
+
+// A quick look at the first bytes of a line, cheaper than matchLine: false
+// for most of the lines that no pattern takes ("Cycle12 L0 ...",
+// "TL Cycle12 ..."), true for every line that one does.
+inline bool mayMatch(std::string_view line) {
+  if (line.size() < kQuickLineLength) return true;
+  int digits = quickCycleDigits(line.data());
+  if (digits < 0) return loadWord(line.data()) == wordOf("TO Cycle");
+  if (digits == 0 || digits == 8) return digits == 8;
+  char kind = line[6 + digits];  // feature lines go on with "VF", entry lines with "Orth"
+  return line[5 + digits] == ' ' && (kind == 'V' || kind == 'O');
+}
 
 }  // namespace velmld
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -180,6 +181,18 @@ TEST(LexdecisionDecision, ReadsLongLinesAndAnUnterminatedLastLine) {
 
 // An activation is read as the double nearest to its digits: an entry line
 // meets a criterion equal to that double and misses the next double above.
+void expectReadExactly(const std::string& number) {
+  double nearest = std::strtod(number.c_str(), nullptr);
+  for (bool above : {false, true}) {
+    DecisionOptions options;
+    options.entryCriterion = above ? std::nextafter(nearest, INFINITY) : nearest;
+    std::istringstream input(entry(3, number, "CAT"));
+    EXPECT_EQ(decide(input, options).verdict, above ? Verdict::Undecided : Verdict::Yes)
+        << number << (above ? " against the next double" : "");
+  }
+}
+
+// Numbers of the forms the entry pattern takes, with and without a sign.
 TEST(LexdecisionDecision, ReadsActivationsExactly) {
   std::mt19937 random(11);
   auto digits = [&](int count) {
@@ -192,13 +205,23 @@ TEST(LexdecisionDecision, ReadsActivationsExactly) {
     std::string number = signs[random() % 3] + digits(random() % 4) + "." +
                          digits(1 + random() % (i % 2 ? 6 : 24));
     if (i % 7 == 0) number = digits(1 + random() % 20);
-    double nearest = std::strtod(number.c_str(), nullptr);
-    for (bool above : {false, true}) {
-      DecisionOptions options;
-      options.entryCriterion = above ? std::nextafter(nearest, INFINITY) : nearest;
-      std::istringstream input(entry(3, number, "CAT"));
-      EXPECT_EQ(decide(input, options).verdict, above ? Verdict::Undecided : Verdict::Yes)
-          << number << (above ? " against the next double" : "");
+    expectReadExactly(number);
+  }
+}
+
+// Most activations are in velm's own form, "%f" of a number below 10, read
+// eight bytes at once: each leading digit with the smallest and the largest
+// decimals, and decimals at random.
+TEST(LexdecisionDecision, ReadsSixDecimalActivationsExactly) {
+  std::mt19937 random(17);
+  for (char first = '0'; first <= '9'; ++first) {
+    for (const char* decimals : {"000000", "000001", "690000", "999999", "100000"}) {
+      expectReadExactly(std::string(1, first) + "." + decimals);
+    }
+    for (int i = 0; i < 300; ++i) {
+      char decimals[8];
+      std::snprintf(decimals, sizeof decimals, "%06u", static_cast<unsigned>(random() % 1000000));
+      expectReadExactly(std::string(1, first) + "." + decimals);
     }
   }
 }

@@ -1,13 +1,20 @@
 // The hand-written line matchers against std::regex on the same expressions:
 // valid lines of every kind, the other lines of an activation-level file, and
-// many random near-misses made from them must give the same kind and groups.
+// many random near-misses made from them must give the same kind and groups,
+// and streams of them the same decision.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "lexdecision/decider.h"
+#include "lexdecision/decision.h"
+#include "lexdecision/decision_procedure.h"
 #include "lexdecision/line_patterns.h"
+#include "lexdecision/line_reader.h"
 #include "lexdecision/reference_patterns.h"
 
 namespace velmld {
@@ -153,10 +160,14 @@ std::string printable(const std::string& line) {
   return text;
 }
 
-// Compares the two matchers on one line; returns the kind both found.
+// Compares the two matchers on one line, and checks that the quick look
+// lets every matching line through; returns the kind both found.
 LineKind expectSameMatch(const std::string& line) {
   LineMatch fast = matchLine(line);
   LineMatch reference = matchLineWithRegex(line);
+  if (reference.kind != LineKind::None) {
+    EXPECT_TRUE(mayMatch(line)) << printable(line);
+  }
   EXPECT_EQ(kindName(fast.kind), std::string(kindName(reference.kind))) << printable(line);
   if (fast.kind == reference.kind && fast.kind != LineKind::None) {
     EXPECT_EQ(fast.cycle, reference.cycle) << printable(line);
@@ -186,13 +197,78 @@ TEST(LexdecisionLinePatterns, HandPickedLinesMatchLikeTheRegularExpressions) {
   for (const std::string& line : lines) expectSameMatch(line);
 }
 
+// The matchers read eight bytes at a time: runs, numbers and spellings that
+// end at, before and after the edge of a word, and a byte that ends a run
+// at every place of it.
+TEST(LexdecisionLinePatterns, RunsEndingAnywhereInAWordMatchLikeTheRegularExpressions) {
+  const std::string stoppers[] = {" ", "\t", "\r", std::string(1, '\0'), "!", "\x80", "2", "."};
+  int found[4] = {0, 0, 0, 0};
+  for (int length = 1; length <= 20; ++length) {
+    for (int at = 0; at <= length; ++at) {
+      for (const std::string& stop : stoppers) {
+        std::string spelling = std::string(at, 'x') + stop + std::string(length - at, 'y');
+        std::string bits = std::string(at, '1') + stop + std::string(length - at, '0');
+        std::string digits = std::string(at, '7') + stop + std::string(length - at, '3');
+        for (const std::string& line :
+             {"Cycle3 Orth 0.500000 " + spelling, "Cycle3 Orth 0.500000 " + spelling.substr(0, at),
+              "Cycle3 VF0 " + bits + " C", "Cycle3 VF0 " + bits.substr(0, at) + " " + spelling,
+              "Cycle" + digits + " VF1 01 C", "Cycle" + digits + " Orth 0.5 c",
+              "Cycle" + digits.substr(0, at) + " Orth 0.123456 " + spelling,
+              "TO Cycle" + digits + " 0.500000", "TO Cycle4 0." + digits,
+              "Cycle4 Orth " + digits + " cat", "Cycle4 Orth 0.12345" + digits + " cat"}) {
+          ++found[static_cast<int>(expectSameMatch(line))];
+        }
+      }
+    }
+  }
+  for (LineKind kind : {LineKind::Feature, LineKind::Entry, LineKind::Total, LineKind::None}) {
+    EXPECT_GT(found[static_cast<int>(kind)], 100) << kindName(kind);
+  }
+}
+
+// The decision over generated streams of near misses, made with the
+// hand-written matchers and their quick look, is the one made with std::regex.
+TEST(LexdecisionLinePatterns, DecisionsOnGeneratedStreamsAreThoseOfTheRegularExpressions) {
+  LineGenerator generator(20261220);
+  DecisionOptions options;
+  options.entryCriterion = 0.5;
+  options.fastGuess = 5.0;
+  options.updateCycle = 30;
+  options.deadline = 60;
+  int decided = 0;
+  for (int stream = 0; stream < 2000 && !HasFailure(); ++stream) {
+    std::string text;
+    for (int i = 0, n = 1 + stream % 40; i < n; ++i) text += generator.line() + "\n";
+    options.pedantic = stream % 3 == 0;
+    std::istringstream input(text);
+    Decision fast = decide(input, options);
+    DecisionProcedure procedure(options);
+    std::istringstream again(text);
+    LineReader reader(again);
+    std::string_view line;
+    while (reader.next(line)) {
+      if (procedure.accept(matchLineWithRegex(line))) break;
+    }
+    Decision reference = procedure.result();
+    EXPECT_EQ(formatDecision(fast), formatDecision(reference)) << printable(text);
+    EXPECT_EQ(fast.activationLinesFound, reference.activationLinesFound) << printable(text);
+    if (reference.verdict != Verdict::Undecided) ++decided;
+  }
+  EXPECT_GT(decided, 200);
+}
+
 TEST(LexdecisionLinePatterns, GeneratedNearMissesMatchLikeTheRegularExpressions) {
   LineGenerator generator(20240611);
   int found[4] = {0, 0, 0, 0};
   const int kLines = 100000;
+  int passedOver = 0;
   for (int i = 0; i < kLines && !HasFailure(); ++i) {
-    ++found[static_cast<int>(expectSameMatch(generator.line()))];
+    std::string line = generator.line();
+    ++found[static_cast<int>(expectSameMatch(line))];
+    if (!mayMatch(line)) ++passedOver;
   }
+  // The quick look must pass over many of the lines that do not match.
+  EXPECT_GT(passedOver, kLines / 10);
   // The corpus must exercise both sides of every pattern.
   for (LineKind kind : {LineKind::Feature, LineKind::Entry, LineKind::Total}) {
     EXPECT_GT(found[static_cast<int>(kind)], kLines / 20) << kindName(kind);
