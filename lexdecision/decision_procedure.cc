@@ -10,17 +10,20 @@ namespace velmld {
 
 namespace {
 
+// readCycle for cycles of ten digits or more, kept out of line.
+[[gnu::noinline]] bool readLongCycle(std::string_view digits, int32_t& cycle) {
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), cycle);
+  return error == std::errc() && end == digits.data() + digits.size();
+}
+
 // The cycle digits as a 32-bit integer. A cycle too large for it cannot come
 // from velm; such a line is treated as one that does not match. Nine digits
 // or fewer always fit, and are added up directly.
-bool readCycle(std::string_view digits, int32_t& cycle) {
-  if (!digits.empty() && digits.size() <= 9) {
-    cycle = 0;
-    for (char digit : digits) cycle = cycle * 10 + (digit - '0');
-    return true;
-  }
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), cycle);
-  return error == std::errc() && end == digits.data() + digits.size();
+inline bool readCycle(std::string_view digits, int32_t& cycle) {
+  if (digits.empty() || digits.size() > 9) return readLongCycle(digits, cycle);
+  cycle = 0;
+  for (char digit : digits) cycle = cycle * 10 + (digit - '0');
+  return true;
 }
 
 // Powers of ten that a double holds exactly.
@@ -32,9 +35,10 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
 // once with a '0' in front of the first digit and that digit in the point's
 // place, and divided by 10^6 as readShortDecimal would.
 bool readVelmActivation(std::string_view number, double& value) {
-  if (number.size() != 8) return false;
+  // A number the pattern took, of eight characters with the point second and
+  // a digit first, has digits in the six others.
+  if (number.size() != 8 || number[1] != '.' || number[0] < '0' || number[0] > '9') return false;
   uint64_t word = loadWord(number.data());
-  if (!isDigitPointSixDigits(word)) return false;
   word = (word & ~uint64_t{0xFFFF}) | ((word & 0xFF) << 8) | '0';
   value = static_cast<double>(eightDigitsValue(word)) / kPowersOfTen[6];
   return true;
@@ -122,9 +126,12 @@ Decision DecisionProcedure::result() const {
   int32_t cycle = 0;
   if (!readCycle(match.cycle, cycle)) return false;
   if (cycle > deadline_) return decide(Verdict::No, DecisionReason::DeadlineReached, deadline_);
-  if (cycle == options_.orthographyCycle) orthography_ += match.text[0];
+  if (cycle == options_.orthographyCycle) addToOrthography(match.text[0]);
   return false;
 }
+
+// Out of line: only the feature lines of one cycle come here.
+[[gnu::noinline]] void DecisionProcedure::addToOrthography(char letter) { orthography_ += letter; }
 
 // Most entry lines are below the criterion, so the cycle is read only for
 // one that decides.

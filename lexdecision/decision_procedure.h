@@ -33,6 +33,7 @@ class DecisionProcedure {
  private:
   bool acceptActivationLine(const LineMatch& match);
   bool featureLine(const LineMatch& match);
+  void addToOrthography(char letter);
   bool entryLine(const LineMatch& match);
   bool entryCriterionMet(const LineMatch& match);
   bool totalLine(const LineMatch& match);

@@ -10,12 +10,12 @@ namespace velmld {
 namespace {
 
 // Character classes as function objects, so that the scanner's loops inline
-// them. Each class that runs are made of also marks, eight bytes at once, the
-// bytes that may end a run of it: every byte outside the class (and perhaps a
-// few inside it), zero among them.
+// them. A class whose runs are long (the bits of a feature, a spelling) also
+// marks, eight bytes at once, the bytes that may end a run of it: every byte
+// outside the class (and perhaps a few inside it), zero among them. Runs of
+// the others are short, and read a byte at a time.
 struct Digit {
   bool operator()(char c) const { return c >= '0' && c <= '9'; }
-  static uint64_t markEnds(uint64_t word) { return markNonDigits(word); }
 };
 struct Space {
   bool operator()(char c) const { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -77,6 +77,14 @@ class Scanner {
     return at_ > start;
   }
 
+  // One character of the class, to group.
+  template <typename Class>
+  bool one(Class accept, std::string_view& group) {
+    if (at_ == end_ || !accept(*at_)) return false;
+    group = std::string_view(at_++, 1);
+    return true;
+  }
+
   // [-+]?\d*\.?\d+ followed by a character of the class stops or by the end
   // of the line. The number is read as far as it goes: a shorter one would be
   // followed by a digit or a point, which stops never contains.
@@ -120,7 +128,7 @@ class Scanner {
   // Advances past the characters of the class (none, or the rest of the line).
   template <typename Class>
   void skip(Class accept) {
-    skipWords<Class>();
+    if constexpr (requires { Class::markEnds(uint64_t{0}); }) skipWords<Class>();
     while (at_ < end_ && accept(*at_)) ++at_;
   }
 
@@ -155,9 +163,9 @@ bool matchFeatureRest(Scanner& scan, LineMatch& match) {
   std::string_view ignored;
   std::string_view letter;
   if (!(scan.literal("VF") && scan.run(Digit(), ignored) && scan.literal(" ") &&
-        scan.run(Bit(), ignored) && scan.literal(" ") && scan.run(NotSpace(), letter) &&
-        letter.size() == 1 && scan.onlySpaceToEnd())) {
-    return false;  // (\S) is one character: a second one would have to be \s
+        scan.run(Bit(), ignored) && scan.literal(" ") && scan.one(NotSpace(), letter) &&
+        scan.onlySpaceToEnd())) {
+    return false;
   }
   match.kind = LineKind::Feature;
   match.text = letter;
