@@ -1,6 +1,7 @@
 #include "lexdecision/line_reader.h"
 
 #include <cstring>
+#include <utility>
 
 namespace velmld {
 
@@ -8,17 +9,18 @@ namespace {
 constexpr std::size_t kChunkSize = 256 * 1024;
 }
 
-LineReader::LineReader(std::istream& input) : input_(input), buffer_(kChunkSize) {}
+LineReader::LineReader(std::istream& input)
+    : input_(input), buffer_(new char[kChunkSize]), capacity_(kChunkSize) {}
 
 bool LineReader::next(std::string_view& line) {
   std::size_t searched = begin_;
   for (;;) {
-    const char* start = buffer_.data() + searched;
+    const char* start = buffer_.get() + searched;
     const void* newline = std::memchr(start, '\n', end_ - searched);
     if (newline != nullptr) {
       const char* stop = static_cast<const char*>(newline);
-      line = std::string_view(buffer_.data() + begin_, stop - (buffer_.data() + begin_));
-      begin_ = stop - buffer_.data() + 1;
+      line = std::string_view(buffer_.get() + begin_, stop - (buffer_.get() + begin_));
+      begin_ = stop - buffer_.get() + 1;
       return handOut(line);
     }
     if (end_ - begin_ > kMaxLineLength) {
@@ -29,7 +31,7 @@ bool LineReader::next(std::string_view& line) {
     if (!fill()) break;
   }
   if (begin_ == end_ && !overlong_) return false;
-  line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+  line = std::string_view(buffer_.get() + begin_, end_ - begin_);
   begin_ = end_;
   return handOut(line);
 }
@@ -48,13 +50,18 @@ bool LineReader::handOut(std::string_view& line) {
 bool LineReader::fill() {
   if (exhausted_) return false;
   std::size_t rest = end_ - begin_;
-  if (begin_ > 0) std::memmove(buffer_.data(), buffer_.data() + begin_, rest);
+  if (begin_ > 0) std::memmove(buffer_.get(), buffer_.get() + begin_, rest);
   begin_ = 0;
   end_ = rest;
-  if (buffer_.size() - end_ < kChunkSize / 2) buffer_.resize(buffer_.size() * 2);
+  if (capacity_ - end_ < kChunkSize / 2) {
+    std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
+    capacity_ *= 2;
+  }
   std::streamsize got = input_.rdbuf() == nullptr
       ? 0
-      : input_.rdbuf()->sgetn(buffer_.data() + end_, buffer_.size() - end_);
+      : input_.rdbuf()->sgetn(buffer_.get() + end_, capacity_ - end_);
   if (got <= 0) {
     exhausted_ = true;
     return false;

@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace velmld {
 
@@ -34,7 +34,10 @@ class LineReader {
   bool handOut(std::string_view& line);
 
   std::istream& input_;
-  std::vector<char> buffer_;
+  // Left uninitialised: velmld reads many small files, and only the bytes
+  // read into it are ever looked at.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
   std::size_t begin_ = 0;  // first unread byte
   std::size_t end_ = 0;    // one past the last byte read
   bool exhausted_ = false;
