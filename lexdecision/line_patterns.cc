@@ -32,6 +32,12 @@ struct Blank {
   bool operator()(char c) const { return c == ' '; }
 };
 
+// Whether the sixteen bytes from `at` start with "Orth d.dddddd ".
+bool isQuickEntryHead(const char* at) {
+  return (loadWord(at) & kFirstBytes<5>) == wordOf("Orth ") &&
+         isDigitPointSixDigits(loadWord(at + 5)) && at[13] == ' ';
+}
+
 // A cursor over one line. Every step either advances past what it accepts
 // and returns true, or returns false; a false step ends the match.
 class Scanner {
@@ -77,6 +83,16 @@ class Scanner {
     return at_ > start;
   }
 
+  // "Orth ([-+]?\d*\.?\d+) " as velm writes it where sixteen bytes are left,
+  // with an activation below 10 ("%f": a digit, the point and six digits):
+  // read in two words. Returns false and stays where it is otherwise.
+  bool quickEntryHead(std::string_view& value) {
+    if (end_ - at_ < 16 || !isQuickEntryHead(at_)) return false;
+    value = std::string_view(at_ + 5, 8);
+    at_ += 14;
+    return true;
+  }
+
   // One character of the class, to group.
   template <typename Class>
   bool one(Class accept, std::string_view& group) {
@@ -91,10 +107,6 @@ class Scanner {
   template <typename Class>
   bool number(Class stops, std::string_view& group) {
     const char* start = at_;
-    if (velmNumber()) {
-      group = std::string_view(start, at_ - start);
-      return at_ == end_ || stops(*at_);
-    }
     if (at_ < end_ && (*at_ == '+' || *at_ == '-')) ++at_;
     const char* digits = at_;
     skip(Digit());
@@ -115,16 +127,6 @@ class Scanner {
   }
 
  private:
-  // Advances past a number as velm writes most ("%f" below 10: a digit, the
-  // point and six digits) that no further digit follows, the whole of
-  // [-+]?\d*\.?\d+ there, and returns true; else stays and returns false.
-  bool velmNumber() {
-    if (end_ - at_ < 8 || !isDigitPointSixDigits(loadWord(at_))) return false;
-    if (end_ - at_ > 8 && Digit()(at_[8])) return false;
-    at_ += 8;
-    return true;
-  }
-
   // Advances past the characters of the class (none, or the rest of the line).
   template <typename Class>
   void skip(Class accept) {
@@ -174,7 +176,8 @@ bool matchFeatureRest(Scanner& scan, LineMatch& match) {
 
 // After "Cycle(\d+) ": Orth ([-+]?\d*\.?\d+) (\S+)\s*
 bool matchEntryRest(Scanner& scan, LineMatch& match) {
-  if (!(scan.literal("Orth ") && scan.number(Blank(), match.value) && scan.literal(" ") &&
+  if (!((scan.quickEntryHead(match.value) ||
+         (scan.literal("Orth ") && scan.number(Blank(), match.value) && scan.literal(" "))) &&
         scan.run(NotSpace(), match.text) && scan.onlySpaceToEnd())) {
     return false;
   }
