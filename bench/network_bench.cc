@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "language/language.h"
+#include "network/gaussian_noise.h"
 #include "network/model.h"
 #include "network/reference_cycle.h"
 #include "tests/support/activation_bits.h"
@@ -129,6 +130,34 @@ void BM_CycleWithNoise(benchmark::State& state) {
   runBatch(state, batch, [](Model& m) { m.runCycle(); });
 }
 BENCHMARK(BM_CycleWithNoise)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The noise of one such cycle alone: addGaussianNoise on arrays the sizes of
+// the English network's noisy layers, called as their updates call it (the
+// letters and phonemes one position at a time).
+void BM_NoiseOfACycle(benchmark::State& state) {
+  WordBatch batch;
+  const Model& m = batch.model();
+  std::vector<int> calls;
+  for (const PositionalLayer* layer : {&m.letterLayer(), &m.phonemeLayer()})
+    calls.insert(calls.end(), layer->positions(), layer->units());
+  calls.push_back(m.orthographicLexicon().count());
+  calls.push_back(m.phonologicalLexicon().count());
+  if (m.semanticLayer() != nullptr) calls.push_back(m.semanticLayer()->units());
+  int samples = 0;
+  for (int n : calls) samples += n;
+  std::vector<float> net(samples, 0.0f);
+  RandomStream random(1);
+  for (auto _ : state) {
+    float* at = net.data();
+    for (int n : calls) {
+      addGaussianNoise(random, 0.02f, at, at, n);
+      at += n;
+    }
+    benchmark::DoNotOptimize(net.data());
+  }
+  state.counters["samples"] = samples;
+}
+BENCHMARK(BM_NoiseOfACycle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velm

@@ -36,6 +36,11 @@ inline float gaussianNoise(RandomStream& random, float sd) {
 // called n times, in the same order, made in bulk.
 void addGaussianNoise(RandomStream& random, float sd, const float* in, float* out, int n);
 
+// The same on `path`, which the machine must have: for the tests, which run
+// each one it has.
+void addGaussianNoiseOn(VectorPath path, RandomStream& random, float sd, const float* in,
+                        float* out, int n);
+
 }  // namespace velm
 
 #endif  // VELM_NETWORK_GAUSSIAN_NOISE_H_

@@ -1,5 +1,6 @@
 #include "network/noise_factors.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,24 +10,34 @@ namespace velm {
 namespace {
 
 constexpr double kLn2 = 0.693147180559945309417;
-// A float boundary within 2^-40 of the result, relatively, makes it unsure.
-constexpr double kBelow = 1.0 - 0x1p-40;
-constexpr double kAbove = 1.0 + 0x1p-40;
+// Rounding a double to float drops the low 29 bits of its 52-bit fraction
+// and rounds up from half of them, 2^28. A result within 2^17 units of
+// the last place of the half (2^-35 of it or less) is unsure.
+constexpr int64_t kDroppedBits = (int64_t{1} << 29) - 1;
+constexpr int64_t kHalfDropped = int64_t{1} << 28;
+constexpr int64_t kUnsureBits = int64_t{1} << 17;
 
-// The factor of each s[i] from a fast logarithm, and whether its float may
-// differ from the exact one's. With s = m 2^e, m in [sqrt(1/2), sqrt(2)),
-// ln(s) = e ln 2 + ln(m) and ln(m) = 2 atanh(z), z = (m - 1) / (m + 1),
-// |z| < 0.1716, summed to the z^17 term: a relative error below 2^-50, so
-// that the result is within 2^-48 of the exact one's, relatively. Where no
-// float boundary lies within 2^-40 of it, both round to the same float. An s
-// that is not a normal float below 1 is left to the exact method too.
-// Inlined into each path's function, which the compiler vectorizes for it.
-[[gnu::always_inline]] inline void fastFactors(const float* s, float* factor, uint8_t* unsure,
-                                               int n) {
+// The factor of each s[i] from a fast logarithm and square root, and
+// whether its float may differ from the exact one's. With s = m 2^e, m in
+// [sqrt(1/2), sqrt(2)), ln(s) = e ln 2 + ln(m) and ln(m) = 2 atanh(z),
+// z = (m - 1) / (m + 1), |z| < 0.1716, summed to the z^13 term (relatively
+// within 2^-39). The division is a float one refined by one Newton step in
+// double (within 2^-45), and the factor sqrt(-2 ln(s) / s) is written
+// 2 h / sqrt(2 h s), h = -ln(s), with 1 / sqrt(2 h s) a float one refined
+// by one Newton step (within 2^-44): no double division or square root,
+// and few multiplications, which bound the loop. The result is within
+// 2^-38 of the exact one's, relatively, so where it lies more than 2^-35
+// from a float boundary both round to the same float. An s that is not a
+// normal float below 1 is left to the exact method too. Inlined into each
+// path's function, which the compiler vectorizes for it; returns whether
+// any is unsure, each marked by a NaN.
+[[gnu::always_inline]] inline bool fastFactors(const float* s, float* factor, int n) {
+  // Two loops, the logarithms and then the square roots, each short enough
+  // for the processor to overlap many of its long chains of operations.
+  double h[kMaxNoiseFactors];
   for (int i = 0; i < n; ++i) {
     uint32_t bits;
     std::memcpy(&bits, s + i, sizeof bits);
-    const bool normalBelowOne = bits - 0x00800000u < 0x3f800000u - 0x00800000u;
     uint32_t mantissa = (bits & 0x007fffffu) | 0x3f800000u;  // m in [1, 2)
     const bool high = mantissa > 0x3fb504f3u;                // above sqrt(2)
     mantissa -= high ? 0x00800000u : 0u;                     // then halved
@@ -34,29 +45,48 @@ constexpr double kAbove = 1.0 + 0x1p-40;
     float mf;
     std::memcpy(&mf, &mantissa, sizeof mf);
     const double m = mf;
-    const double z = (m - 1.0) / (m + 1.0);
+    const double y0 = 1.0f / (mf + 1.0f);  // 1 / (m + 1) within 2^-23
+    const double y = y0 + y0 * (1.0 - (m + 1.0) * y0);
+    const double z = (m - 1.0) * y;
+    // h = -ln(s) = -e ln 2 + z p, p = -2 (1 + w/3 + w^2/5 + ... + w^6/13),
+    // by Estrin's scheme, whose few levels keep the chain short.
     const double w = z * z;
-    // 1 + w/3 + w^2/5 + ... + w^8/17 by Estrin's scheme, whose few levels
-    // keep the vector units busy where Horner's one chain would wait.
     const double w2 = w * w;
     const double w4 = w2 * w2;
-    const double p01 = 1.0 + w * (1.0 / 3);
-    const double p23 = 1.0 / 5 + w * (1.0 / 7);
-    const double p45 = 1.0 / 9 + w * (1.0 / 11);
-    const double p67 = 1.0 / 13 + w * (1.0 / 15);
-    const double p = (p01 + w2 * p23) + w4 * ((p45 + w2 * p67) + w4 * (1.0 / 17));
-    const double logS = static_cast<double>(exponent) * kLn2 + 2.0 * z * p;
-    const double r = std::sqrt(-2.0 * logS / static_cast<double>(s[i]));
-    factor[i] = static_cast<float>(r);
-    unsure[i] = !normalBelowOne | (static_cast<float>(r * kBelow) != static_cast<float>(r * kAbove));
+    const double p01 = -2.0 + w * (-2.0 / 3);
+    const double p23 = -2.0 / 5 + w * (-2.0 / 7);
+    const double p45 = -2.0 / 9 + w * (-2.0 / 11);
+    const double p = (p01 + w2 * p23) + w4 * (p45 + w2 * (-2.0 / 13));
+    h[i] = static_cast<double>(exponent) * -kLn2 + z * p;
   }
+  uint32_t anyUnsure = 0;
+  for (int i = 0; i < n; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, s + i, sizeof bits);
+    const bool normalBelowOne = bits - 0x00800000u < 0x3f800000u - 0x00800000u;
+    const double sk = s[i];
+    const double hs2 = h[i] * (sk + sk);                          // 2 h s
+    const double r0 = 1.0f / std::sqrt(static_cast<float>(hs2));  // within 2^-22
+    // 2 h / sqrt(2 h s) with one Newton step on r0.
+    const double r = h[i] * r0 * (3.0 - hs2 * r0 * r0);
+    int64_t rBits;
+    std::memcpy(&rBits, &r, sizeof rBits);
+    const int32_t nearHalf =
+        ((rBits + (kUnsureBits - kHalfDropped)) & kDroppedBits) < 2 * kUnsureBits;
+    const uint32_t unsure = (normalBelowOne ? 0u : 1u) | nearHalf;
+    // All bits set, a NaN, for an unsure one: an or, which the compiler
+    // cannot turn into a branch around the rounding.
+    const uint32_t bitsOut = std::bit_cast<uint32_t>(static_cast<float>(r)) | (0u - unsure);
+    factor[i] = std::bit_cast<float>(bitsOut);
+    anyUnsure |= unsure;
+  }
+  return anyUnsure != 0;
 }
 
 [[gnu::always_inline]] inline void factorsWith(const float* s, float* factor, int n) {
-  uint8_t unsure[kMaxNoiseFactors];
-  fastFactors(s, factor, unsure, n);
+  if (!fastFactors(s, factor, n)) return;
   for (int i = 0; i < n; ++i) {
-    if (unsure[i]) factor[i] = polarFactor(s[i]);
+    if (std::isnan(factor[i])) factor[i] = polarFactor(s[i]);
   }
 }
 
