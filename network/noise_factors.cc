@@ -13,9 +13,9 @@ constexpr double kLn2 = 0.693147180559945309417;
 // Rounding a double to float drops the low 29 bits of its 52-bit fraction
 // and rounds up from half of them, 2^28. A result within 2^17 units of
 // the last place of the half (2^-35 of it or less) is unsure.
-constexpr int64_t kDroppedBits = (int64_t{1} << 29) - 1;
-constexpr int64_t kHalfDropped = int64_t{1} << 28;
-constexpr int64_t kUnsureBits = int64_t{1} << 17;
+constexpr uint32_t kDroppedBits = (1u << 29) - 1;
+constexpr uint32_t kHalfDropped = 1u << 28;
+constexpr uint32_t kUnsureBits = 1u << 17;
 
 // The factor of each s[i] from a fast logarithm and square root, and
 // whether its float may differ from the exact one's. With s = m 2^e, m in
@@ -69,10 +69,12 @@ constexpr int64_t kUnsureBits = int64_t{1} << 17;
     const double r0 = 1.0f / std::sqrt(static_cast<float>(hs2));  // within 2^-22
     // 2 h / sqrt(2 h s) with one Newton step on r0.
     const double r = h[i] * r0 * (3.0 - hs2 * r0 * r0);
-    int64_t rBits;
-    std::memcpy(&rBits, &r, sizeof rBits);
+    // The dropped bits are in the low word, compared in 32-bit lanes: SSE2
+    // has no 64-bit comparison. Below 2^29, signed compares as unsigned.
+    const uint32_t lowWord = static_cast<uint32_t>(std::bit_cast<uint64_t>(r));
+    const uint32_t fromWindow = (lowWord + (kUnsureBits - kHalfDropped)) & kDroppedBits;
     const int32_t nearHalf =
-        ((rBits + (kUnsureBits - kHalfDropped)) & kDroppedBits) < 2 * kUnsureBits;
+        static_cast<int32_t>(fromWindow) < static_cast<int32_t>(2 * kUnsureBits);
     const uint32_t unsure = (normalBelowOne ? 0u : 1u) | nearHalf;
     // All bits set, a NaN, for an unsure one: an or, which the compiler
     // cannot turn into a branch around the rounding.
