@@ -200,7 +200,10 @@ void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
       if (!(a >= threshold) || a == 0.0f) continue;
       const uint32_t begin = starts[u];
       const uint32_t end = starts[u + 1];
-      const bool longList = static_cast<size_t>(end - begin) * 4 > static_cast<size_t>(count);
+      // A list is cheaper added down its column from a quarter of the
+      // entries, or an eighth where the column pass runs eight wide.
+      const bool longList =
+          static_cast<size_t>(end - begin) * (avx2 ? 8 : 4) > static_cast<size_t>(count);
       if (longList && !lists.columns.empty()) {
         if (pendingCount == kMaxPending) addPending();
         if (pendingCount == 0) pendingFrom = p;

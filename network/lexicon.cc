@@ -64,7 +64,7 @@ struct UpdateSums {
     sums.above += a;
     for (int p = 0; p < s.lengths[i]; ++p) s.positionSums[p] += a;
   };
-  constexpr int kBlock = 32;
+  constexpr int kBlock = 64;
   int from = 0;
   for (; from + kBlock <= s.count; from += kBlock) {
     unsigned moving = 0;
