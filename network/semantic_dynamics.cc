@@ -4,8 +4,11 @@
 // and competes with the other units.
 //
 // The sums over links and lexical entries come from SemanticInputs, built
-// from the active units and entries only; one pass over the units then adds
-// up each unit's net input in the order of the equations.
+// from the active units and entries only; each unit's net input is then added
+// up in the order of the equations, either for every unit or, when few units
+// have sums of their own, for those alone, with one value for all others.
+#include <algorithm>
+
 #include "language/language.h"
 #include "network/activation_rule.h"
 #include "network/model.h"
@@ -13,6 +16,53 @@
 namespace velm {
 
 using namespace param;
+
+namespace {
+
+// What n(u) and i(u) share across the units in one cycle.
+struct SemanticTerms {
+  float threshold;
+  float totalSemantic;  // TS
+  float imageabilityScale;
+  float lateralInhibition;
+  float orthographicSum;  // SO
+  float orthographicCompetition;
+  float phonologicalSum;  // SQ
+  float phonologicalCompetition;
+};
+
+// One unit's sums, as SemanticInputs and the layer hold them.
+struct UnitSums {
+  float net = 0.0f;  // what the unit holds already (the external excitation)
+  float activation = 0.0f;
+  float imageability = 1.0f;
+  bool reached = false;
+  float linkExcitation = 0.0f;
+  float linkActivation = 0.0f;
+  float lexical = 0.0f;
+  float orthographicActive = 0.0f;
+  float phonologicalActive = 0.0f;
+};
+
+// net + n(u) - i(u):
+//   n = lexical + m(u) x ImageabilityScale when m(u) <= 0 + X(u) when
+//       reached - (TS - own) x SemanticsLateralInhibition,
+//   own = s(u) when s(u) >= threshold, + Y(u) when reached;
+//   i = (SO - a(E(u)) when above) x OrthlexSemanticsInhibition
+//       + (SQ - a(Q(u)) when above) x PhonlexSemanticsInhibition.
+inline float unitNetInput(const SemanticTerms& t, const UnitSums& u) {
+  const float m = u.imageability;
+  float n = u.lexical + selectFloat(m <= 0.0f, m * t.imageabilityScale, 0.0f);
+  float own = selectFloat(u.activation >= t.threshold, u.activation, 0.0f);
+  n = selectFloat(u.reached, n + u.linkExcitation, n);
+  own = selectFloat(u.reached, own + u.linkActivation, own);
+  n = n - (t.totalSemantic - own) * t.lateralInhibition;
+  float i = (t.orthographicSum - u.orthographicActive) * t.orthographicCompetition;
+  i = i + (t.phonologicalSum - u.phonologicalActive) * t.phonologicalCompetition;
+  return u.net + n - i;
+}
+
+}  // namespace
 
 void Model::semanticStep(bool externalOn) {
   SemanticLayer& semantics = *semantics_;
@@ -26,8 +76,8 @@ void Model::semanticStep(bool externalOn) {
   // X(t) and Y(t): what the units at or above threshold send along the links.
   semanticInputs_.sumLinks(s, semantics.nonZeroUnits(), threshold);
 
-  if (externalOn && semanticTarget_ != -1)
-    semantics.addNet(semanticTarget_, p(SemanticsExternalExcitation));
+  const int target = externalOn ? semanticTarget_ : -1;
+  if (target != -1) semantics.addNet(target, p(SemanticsExternalExcitation));
 
   addSemanticInputToLexicons(totalSemantic * p(SemanticsOrthlexInhibition),
                              totalSemantic * p(SemanticsPhonlexInhibition));
@@ -37,16 +87,14 @@ void Model::semanticStep(bool externalOn) {
   const float phonologicalSum = semanticInputs_.sumPhonological(  // SQ
       *phonology_, phonologicalThreshold, p(PhonlexSemanticsExcitation));
 
-  // n(u), then less the inhibition i(u) of the entries of all other units:
-  //   n = lexical + m(u) x ImageabilityScale when m(u) <= 0 + X(u) when
-  //       reached - (TS - own) x SemanticsLateralInhibition,
-  //   own = s(u) when s(u) >= threshold, + Y(u) when reached;
-  //   i = (SO - a(E(u)) when above) x OrthlexSemanticsInhibition
-  //       + (SQ - a(Q(u)) when above) x PhonlexSemanticsInhibition.
-  const float imageabilityScale = p(ImageabilityScale);
-  const float lateralInhibition = p(SemanticsLateralInhibition);
-  const float orthographicCompetition = p(OrthlexSemanticsInhibition);
-  const float phonologicalCompetition = p(PhonlexSemanticsInhibition);
+  const SemanticTerms terms{threshold,
+                            totalSemantic,
+                            p(ImageabilityScale),
+                            p(SemanticsLateralInhibition),
+                            orthographicSum,
+                            p(OrthlexSemanticsInhibition),
+                            phonologicalSum,
+                            p(PhonlexSemanticsInhibition)};
   const float* imageability = semanticInputs_.imageability();
   const uint8_t* reached = semanticInputs_.reachedByLink();
   const float* lexical = semanticInputs_.lexicalTerm();
@@ -55,52 +103,50 @@ void Model::semanticStep(bool externalOn) {
   const float* orthographicActive = semanticInputs_.orthographicCompetitor();
   const float* phonologicalActive = semanticInputs_.phonologicalCompetitor();
   float* net = semantics.netInputs().data();
-  for (int u = 0; u < units; ++u) {
-    const float m = imageability[u];
-    float n = lexical[u] + selectFloat(m <= 0.0f, m * imageabilityScale, 0.0f);
-    float own = selectFloat(s[u] >= threshold, s[u], 0.0f);
-    n = selectFloat(reached[u] != 0, n + linkExcitation[u], n);
-    own = selectFloat(reached[u] != 0, own + linkActivation[u], own);
-    n = n - (totalSemantic - own) * lateralInhibition;
-    float i = (orthographicSum - orthographicActive[u]) * orthographicCompetition;
-    i = i + (phonologicalSum - phonologicalActive[u]) * phonologicalCompetition;
-    net[u] = net[u] + n - i;
+  auto sumsOf = [&](int u) {
+    return UnitSums{net[u],           s[u],          imageability[u],
+                    reached[u] != 0,  linkExcitation[u], linkActivation[u],
+                    lexical[u],       orthographicActive[u], phonologicalActive[u]};
+  };
+
+  // A unit that is at +0, holds a net input of +0, gets no sum and has an
+  // imageability term of +0 or -0 (lexical + that term is +0 either way;
+  // being reached with X = Y = +0 changes neither n nor own) has the net
+  // input of UnitSums{}: one value for all of them, which the layer's update
+  // takes from here. Only the units with something of their own are summed
+  // one by one, when they are few (a quarter of the units, or 16, so that a
+  // small language takes this path too), without noise and without a unit
+  // at -0 (one at -0 would be left out of the non-zero units).
+  const size_t few = std::max<size_t>(static_cast<size_t>(units) / 4, 16);
+  const bool fewWithInput =
+      p(SemanticsNoise) == 0.0f && semantics.zerosArePositive() &&
+      semantics.nonZeroUnits().size() <= few &&
+      semanticInputs_.imageabilityTermCount(terms.imageabilityScale) <= few;
+  if (fewWithInput) {
+    const std::span<const int> listed =
+        semanticInputs_.unitsWithInput(semantics.nonZeroUnits(), target, terms.imageabilityScale);
+    for (int u : listed) net[u] = unitNetInput(terms, sumsOf(u));
+    semantics.setOthersNetInput(listed, unitNetInput(terms, UnitSums{}));
+  } else {
+    for (int u = 0; u < units; ++u) net[u] = unitNetInput(terms, sumsOf(u));
   }
   semanticInputs_.clearSums();
 }
 
 // Every unit's entries lose the inhibition amounts IO and IQ; a unit at or
 // above threshold excites its orthographic entry, one strictly above it its
-// phonological entry; unit by unit, in order. Without inhibition amounts only
-// the units that are not 0 send anything.
+// phonological entry; unit by unit, in order.
 void Model::addSemanticInputToLexicons(float orthographicInhibitionAmount,
                                        float phonologicalInhibitionAmount) {
   const float threshold = p(SemanticsThreshold);
-  const float orthographicExcitation = p(SemanticsOrthlexExcitation);
-  const float orthographicInhibition = p(SemanticsOrthlexInhibition);
-  const float phonologicalExcitation = p(SemanticsPhonlexExcitation);
-  const float phonologicalInhibition = p(SemanticsPhonlexInhibition);
-  auto unitToLexicons = [&](int u, float s) {
-    const int e = language_.semanticOrthographicEntry(u);
-    if (e >= 0) {
-      orthography_->subtractNetInput(e, orthographicInhibitionAmount);
-      if (s >= threshold)
-        orthography_->addNetInput(e, s * orthographicExcitation + s * orthographicInhibition);
-    }
-    const int q = language_.semanticPhonologicalEntry(u);
-    if (q >= 0) {
-      phonology_->subtractNetInput(q, phonologicalInhibitionAmount);
-      if (s > threshold)
-        phonology_->addNetInput(q, s * phonologicalExcitation + s * phonologicalInhibition);
-    }
-  };
   const float* s = semantics_->activations().data();
-  const int units = semantics_->units();
-  if (orthographicInhibitionAmount != 0.0f || phonologicalInhibitionAmount != 0.0f) {
-    for (int u = 0; u < units; ++u) unitToLexicons(u, s[u]);
-  } else {
-    for (int u : semantics_->nonZeroUnits()) unitToLexicons(u, s[u]);
-  }
+  const std::span<const int> nonZero = semantics_->nonZeroUnits();
+  semanticInputs_.sendToEntries(SemanticInputs::Side::Orthographic, *orthography_, s, nonZero,
+                                orthographicInhibitionAmount, threshold,
+                                p(SemanticsOrthlexExcitation), p(SemanticsOrthlexInhibition));
+  semanticInputs_.sendToEntries(SemanticInputs::Side::Phonological, *phonology_, s, nonZero,
+                                phonologicalInhibitionAmount, threshold,
+                                p(SemanticsPhonlexExcitation), p(SemanticsPhonlexInhibition));
 }
 
 }  // namespace velm

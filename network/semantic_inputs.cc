@@ -1,15 +1,26 @@
 #include "network/semantic_inputs.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "language/language.h"
+#include "network/activation_rule.h"
 #include "network/compressed_lists.h"
 #include "network/lexicon.h"
 
 namespace velm {
 
 namespace {
+
+// The keys of the lists of `starts` with more than one item, ascending.
+std::vector<int> keysOfLongerLists(const std::vector<uint32_t>& starts) {
+  std::vector<int> keys;
+  for (size_t k = 0; k + 1 < starts.size(); ++k) {
+    if (starts[k + 1] - starts[k] > 1) keys.push_back(static_cast<int>(k));
+  }
+  return keys;
+}
 
 // Lists of indices by key: list k holds, in order, every i with keys[i] == k
 // (keys of -1 are left out); keys run from 0 to lists - 1.
@@ -82,6 +93,14 @@ void SemanticInputs::clearAllSums(int units) {
   activeOrthographicUnits_.assign(units, 0);
   activePhonologicalUnits_.assign(units, 0);
   linkedCount_ = orthographicCount_ = phonologicalCount_ = 0;
+  unitsWithInput_.assign(units, 0);
+  sharedOrthographicEntries_ = keysOfLongerLists(lists_->orthographicUnitStarts);
+  sharedPhonologicalEntries_ = keysOfLongerLists(lists_->phonologicalUnitStarts);
+  exactEntries_.assign(units, 0);
+  netsBefore_.assign(units, 0.0f);
+  imageabilityTermUnits_.clear();
+  imageabilityTermUnits_.reserve(units);
+  imageabilityTermUnitsValid_ = false;
 }
 
 void SemanticInputs::sumLinks(const float* s, std::span<const int> nonZero, float threshold) {
@@ -196,6 +215,117 @@ void SemanticInputs::clearSums() {
     phonologicalCompetitor_[activePhonologicalUnits_[n]] = 0.0f;
   }
   linkedCount_ = orthographicCount_ = phonologicalCount_ = 0;
+}
+
+// Only the order of the operations on one entry matters, and that is the
+// order of its units. So:
+// - with an amount of +0 (x - +0 is x, whatever x), only the units that
+//   send add anything; the units at 0 are left out, since what they add is
+//   +0 or -0, which changes no value but -0, and no lexical net input is -0
+//   here (each is a chain of sums and differences from a value that is not
+//   -0, which never gives -0);
+// - with units at 0 that send too, or with most units not at 0, every unit
+//   in order;
+// - else every entry loses the amount once per unit it has, and the entries
+//   of the units that send are then worked again from their net inputs
+//   before, unit by unit.
+void SemanticInputs::sendToEntries(Side side, Lexicon& lexicon, const float* s,
+                                   std::span<const int> nonZero, float amount, float threshold,
+                                   float excitation, float inhibition) {
+  const bool orthographic = side == Side::Orthographic;
+  const std::vector<int>& entry =
+      orthographic ? lists_->orthographicEntry : lists_->phonologicalEntry;
+  const std::vector<int>& unitsOfEntries =
+      orthographic ? lists_->orthographicUnits : lists_->phonologicalUnits;
+  const uint32_t* starts = orthographic ? lists_->orthographicUnitStarts.data()
+                                        : lists_->phonologicalUnitStarts.data();
+  const std::vector<int>& sharedEntries =
+      orthographic ? sharedOrthographicEntries_ : sharedPhonologicalEntries_;
+  auto sends = [orthographic, threshold](float a) {
+    return orthographic ? a >= threshold : a > threshold;
+  };
+  float* net = lexicon.netInputs().data();
+  auto send = [&](int u) {
+    const int e = entry[u];
+    if (e < 0) return;
+    net[e] -= amount;
+    if (sends(s[u])) net[e] += s[u] * excitation + s[u] * inhibition;
+  };
+  if (std::bit_cast<uint32_t>(amount) == 0) {
+    for (int u : nonZero) {
+      const int e = entry[u];
+      if (e >= 0 && sends(s[u])) net[e] += s[u] * excitation + s[u] * inhibition;
+    }
+    return;
+  }
+  const int units = lists_->units;
+  if (sends(0.0f) || nonZero.size() * 4 > static_cast<size_t>(units)) {
+    for (int u = 0; u < units; ++u) send(u);
+    return;
+  }
+  int exact = 0;
+  for (int u : nonZero) {
+    if (entry[u] >= 0 && sends(s[u])) exactEntries_[exact++] = entry[u];
+  }
+  std::sort(exactEntries_.begin(), exactEntries_.begin() + exact);
+  exact = static_cast<int>(std::unique(exactEntries_.begin(), exactEntries_.begin() + exact) -
+                           exactEntries_.begin());
+  for (int k = 0; k < exact; ++k) netsBefore_[k] = net[exactEntries_[k]];
+
+  for (int e = 0, entries = lexicon.count(); e < entries; ++e)
+    net[e] = selectFloat(starts[e + 1] != starts[e], net[e] - amount, net[e]);
+  for (int e : sharedEntries) {
+    for (uint32_t k = starts[e] + 1; k < starts[e + 1]; ++k) net[e] -= amount;
+  }
+
+  for (int k = 0; k < exact; ++k) {
+    const int e = exactEntries_[k];
+    net[e] = netsBefore_[k];
+    for (uint32_t j = starts[e]; j < starts[e + 1]; ++j) send(unitsOfEntries[j]);
+  }
+}
+
+size_t SemanticInputs::imageabilityTermCount(float imageabilityScale) {
+  return imageabilityTermUnits(imageabilityScale).size();
+}
+
+std::span<const int> SemanticInputs::unitsWithInput(std::span<const int> nonZero, int target,
+                                                    float imageabilityScale) {
+  int count = 0;
+  for (int u : nonZero) noteUnitWithInput(u, count);
+  if (target >= 0) noteUnitWithInput(target, count);
+  for (int n = 0; n < linkedCount_; ++n) noteUnitWithInput(linkedUnits_[n], count);
+  for (int n = 0; n < orthographicCount_; ++n)
+    noteUnitWithInput(activeOrthographicUnits_[n], count);
+  for (int n = 0; n < phonologicalCount_; ++n)
+    noteUnitWithInput(activePhonologicalUnits_[n], count);
+  for (int u : imageabilityTermUnits(imageabilityScale)) noteUnitWithInput(u, count);
+  int* units = unitsWithInput_.data();
+  for (int n = 0; n < count; ++n) touched_[units[n]] = 0;
+  std::sort(units, units + count);
+  return {units, static_cast<size_t>(count)};
+}
+
+void SemanticInputs::noteUnitWithInput(int u, int& count) {
+  if (touched_[u]) return;
+  touched_[u] = 1;
+  unitsWithInput_[count++] = u;
+}
+
+// The term the semantic step adds is m x scale where m <= 0, else +0.
+const std::vector<int>& SemanticInputs::imageabilityTermUnits(float imageabilityScale) {
+  const uint32_t bits = std::bit_cast<uint32_t>(imageabilityScale);
+  if (imageabilityTermUnitsValid_ && bits == imageabilityScaleBits_) return imageabilityTermUnits_;
+  imageabilityTermUnits_.clear();
+  const std::vector<float>& imageability = lists_->imageability;
+  for (int u = 0; u < lists_->units; ++u) {
+    const float m = imageability[u];
+    const bool zeroTerm = !(m <= 0.0f) || m * imageabilityScale == 0.0f;
+    if (!zeroTerm) imageabilityTermUnits_.push_back(u);
+  }
+  imageabilityScaleBits_ = bits;
+  imageabilityTermUnitsValid_ = true;
+  return imageabilityTermUnits_;
 }
 
 }  // namespace velm

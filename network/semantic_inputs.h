@@ -64,6 +64,26 @@ class SemanticInputs {
   // Every sum back to 0, by the lists of the units this cycle wrote.
   void clearSums();
 
+  enum class Side { Orthographic, Phonological };
+  // What the units send the entries of `lexicon`, the lexicon of `side`: for
+  // every unit u with an entry e there, in unit order, net(e) -= amount, then
+  // net(e) += s(u) x excitation + s(u) x inhibition when s(u) >= threshold
+  // (orthographic) or s(u) > threshold (phonological). `s` holds the unit
+  // activations, `nonZero` the units not at 0, ascending.
+  void sendToEntries(Side side, Lexicon& lexicon, const float* s, std::span<const int> nonZero,
+                     float amount, float threshold, float excitation, float inhibition);
+
+  // How many units have an imageability term m x imageabilityScale (for
+  // m <= 0) other than +0 or -0.
+  size_t imageabilityTermCount(float imageabilityScale);
+  // The units, ascending, whose net input may differ from that of a unit at
+  // +0 with no sums: those of `nonZero`, `target` (-1 for none), the units
+  // whose sums this cycle's calls wrote, and those with an imageability term
+  // other than +0 or -0. Call after sumPhonological; valid until the next
+  // call.
+  std::span<const int> unitsWithInput(std::span<const int> nonZero, int target,
+                                      float imageabilityScale);
+
  private:
   // Everything build() derives from the language.
   struct Lists {
@@ -94,6 +114,10 @@ class SemanticInputs {
                   const std::vector<int>& units, Active active, int* buffer);
   // Every sum and work list of `units` units, all 0.
   void clearAllSums(int units);
+  // The units with an imageability term, for `imageabilityScale`.
+  const std::vector<int>& imageabilityTermUnits(float imageabilityScale);
+  // `u` into unitsWithInput_ unless touched_ marks it there already.
+  void noteUnitWithInput(int u, int& count);
 
   std::shared_ptr<const Lists> lists_;
   // Per-cycle sums and work lists.
@@ -111,6 +135,18 @@ class SemanticInputs {
   int linkedCount_ = 0;
   int orthographicCount_ = 0;
   int phonologicalCount_ = 0;
+  std::vector<int> unitsWithInput_;
+  // The entries with more than one unit, from the lists; and the entries
+  // sendToEntries works unit by unit, with their net inputs before.
+  std::vector<int> sharedOrthographicEntries_;
+  std::vector<int> sharedPhonologicalEntries_;
+  std::vector<int> exactEntries_;
+  std::vector<float> netsBefore_;
+  // The units with an imageability term at the scale of these bits; made
+  // again when the scale changes.
+  std::vector<int> imageabilityTermUnits_;
+  uint32_t imageabilityScaleBits_ = 0;
+  bool imageabilityTermUnitsValid_ = false;
 };
 
 }  // namespace velm

@@ -1,6 +1,8 @@
 #include "network/semantic_layer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "network/activation_rule.h"
 #include "network/gaussian_noise.h"
@@ -11,10 +13,13 @@ namespace velm {
 SemanticLayer::SemanticLayer(int units)
     : net_(std::max(units, 0), 0.0f),
       activation_(std::max(units, 0), 0.0f),
-      nonZero_(std::max(units, 0), 0) {}
+      nonZero_(std::max(units, 0), 0),
+      listed_(std::max(units, 0), 0) {}
 
 void SemanticLayer::reset() {
   decayFlag_ = false;
+  mayHoldNegativeZero_ = false;
+  othersSet_ = false;
   std::fill(net_.begin(), net_.end(), 0.0f);
   std::fill(activation_.begin(), activation_.end(), 0.0f);
   totalActivation_ = 0.0f;
@@ -22,11 +27,28 @@ void SemanticLayer::reset() {
   nonZeroCount_ = 0;
 }
 
-// In passes: the noise draws in unit order, the activation rule on every
-// unit, the decay flag, then the totals over the units that are not 0. Each
-// unit gets the same operations in the same order as updating it alone.
+void SemanticLayer::setOthersNetInput(std::span<const int> listed, float others) {
+  std::copy(listed.begin(), listed.end(), listed_.begin());
+  listedCount_ = listed.size();
+  others_ = others;
+  othersSet_ = true;
+}
+
+// With the net inputs given in part, the listed units alone where the others
+// provably stay at +0; else (and always when they are given whole) in
+// passes: the noise draws in unit order, the activation rule on every unit,
+// the decay flag, then the totals over the units that are not 0. Each unit
+// gets the same operations in the same order as updating it alone.
 void SemanticLayer::update(float rate, float noise, float decay, float threshold,
                            float decayTrigger, RandomStream& random) {
+  if (othersSet_) {
+    othersSet_ = false;
+    if (othersStayAtZero(rate, noise, decay)) {
+      updateListed(rate, decay, threshold, decayTrigger);
+      return;
+    }
+    fillOthersNetInput();
+  }
   const int n = units();
   float* net = net_.data();
   float* activation = activation_.data();
@@ -39,12 +61,82 @@ void SemanticLayer::update(float rate, float noise, float decay, float threshold
     net[u] = 0.0f;
     return x;
   });
+  noteDecayFactor(decay);
   addUpTotals(threshold);
 }
 
 void SemanticLayer::decayOnly(float decay, float threshold) {
   for (float& activation : activation_) activation = decayed(activation, decay);
+  noteDecayFactor(decay);
   addUpTotals(threshold);
+}
+
+// The full pass would give a unit at +0 with the net input `others_` the
+// activation applyNetInput(+0, others_, rate), computed here once for all of
+// them. It stays at +0 when that is +0 and nothing else changes it: no
+// noise (a draw would be due for every unit, in unit order), and decay 0 or
+// a decay factor that keeps +0 at +0 (+0 x (1 - decay) is +0 for a finite
+// factor >= 0). Such a unit adds nothing to the totals; whether it sets the
+// decay flag (+0 at or above the trigger) updateListed works out.
+bool SemanticLayer::othersStayAtZero(float rate, float noise, float decay) const {
+  const auto isPositiveZero = [](float x) { return std::bit_cast<uint32_t>(x) == 0; };
+  return noise == 0.0f && !mayHoldNegativeZero_ &&
+         isPositiveZero(applyNetInput(0.0f, others_, rate)) &&
+         (decay == 0.0f || isPositiveZero(0.0f * (1.0f - decay)));
+}
+
+// The rule, then the decay flag as the full pass applies it (the first unit
+// at or above the trigger sets it, every later one decays), then the sums,
+// all in unit order. A unit not listed ends at +0; with +0 at or above the
+// trigger the first of them sets the flag, unless a listed unit before it
+// did.
+void SemanticLayer::updateListed(float rate, float decay, float threshold, float decayTrigger) {
+  const float kept = 1.0f - decay;
+  const bool zeroReachesTrigger = 0.0f >= decayTrigger;
+  int firstNotListed = 0;  // the listed units are ascending and distinct
+  while (static_cast<size_t>(firstNotListed) < listedCount_ &&
+         listed_[firstNotListed] == firstNotListed)
+    ++firstNotListed;
+  float total = 0.0f;
+  float above = 0.0f;
+  size_t nonZeroCount = 0;
+  for (size_t k = 0; k < listedCount_; ++k) {
+    const int u = listed_[k];
+    if (zeroReachesTrigger && firstNotListed < u) decayFlag_ = true;
+    float a = applyNetInput(activation_[u], net_[u], rate);
+    net_[u] = 0.0f;
+    if (decayFlag_) {
+      if (decay != 0.0f) a = a * kept;
+    } else if (a >= decayTrigger) {
+      decayFlag_ = true;
+    }
+    activation_[u] = a;
+    if (a != 0.0f) {
+      nonZero_[nonZeroCount++] = u;
+      total += a;
+      if (a >= threshold) above += a;
+    }
+  }
+  if (zeroReachesTrigger && firstNotListed < units()) decayFlag_ = true;
+  totalActivation_ = total;
+  totalAboveThreshold_ = above;
+  nonZeroCount_ = nonZeroCount;
+}
+
+void SemanticLayer::fillOthersNetInput() {
+  size_t k = 0;
+  for (int u = 0, n = units(); u < n; ++u) {
+    if (k < listedCount_ && listed_[k] == u)
+      ++k;
+    else
+      net_[u] = others_;
+  }
+}
+
+// Only a factor below 0 (or NaN) turns +0 into -0; 1 - decay with decay in
+// [0, 1] never does.
+void SemanticLayer::noteDecayFactor(float decay) {
+  if (!(1.0f - decay >= 0.0f)) mayHoldNegativeZero_ = true;
 }
 
 void SemanticLayer::addUpTotals(float threshold) {
@@ -65,6 +157,10 @@ void SemanticLayer::noteNonZeroUnits() {
   size_t nonZeroCount = 0;
   forEachNonZero(activation_.data(), units(), [&](int u, float) { nonZero_[nonZeroCount++] = u; });
   nonZeroCount_ = nonZeroCount;
+  mayHoldNegativeZero_ = std::any_of(activation_.begin(), activation_.end(), [](float a) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(-0.0f);
+  });
+  othersSet_ = false;
 }
 
 }  // namespace velm
