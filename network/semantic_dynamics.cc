@@ -12,6 +12,7 @@
 #include "language/language.h"
 #include "network/activation_rule.h"
 #include "network/model.h"
+#include "network/vector_path.h"
 
 namespace velm {
 
@@ -31,7 +32,7 @@ struct SemanticTerms {
   float phonologicalCompetition;
 };
 
-// One unit's sums, as SemanticInputs and the layer hold them.
+// One unit's sums.
 struct UnitSums {
   float net = 0.0f;  // what the unit holds already (the external excitation)
   float activation = 0.0f;
@@ -50,7 +51,7 @@ struct UnitSums {
 //   own = s(u) when s(u) >= threshold, + Y(u) when reached;
 //   i = (SO - a(E(u)) when above) x OrthlexSemanticsInhibition
 //       + (SQ - a(Q(u)) when above) x PhonlexSemanticsInhibition.
-inline float unitNetInput(const SemanticTerms& t, const UnitSums& u) {
+[[gnu::always_inline]] inline float unitNetInput(const SemanticTerms& t, const UnitSums& u) {
   const float m = u.imageability;
   float n = u.lexical + selectFloat(m <= 0.0f, m * t.imageabilityScale, 0.0f);
   float own = selectFloat(u.activation >= t.threshold, u.activation, 0.0f);
@@ -60,6 +61,42 @@ inline float unitNetInput(const SemanticTerms& t, const UnitSums& u) {
   float i = (t.orthographicSum - u.orthographicActive) * t.orthographicCompetition;
   i = i + (t.phonologicalSum - u.phonologicalActive) * t.phonologicalCompetition;
   return u.net + n - i;
+}
+
+// Every unit's sums, by index, as SemanticInputs and the layer hold them.
+struct SumArrays {
+  const float* net;
+  const float* activation;
+  const float* imageability;
+  const uint8_t* reached;
+  const float* linkExcitation;
+  const float* linkActivation;
+  const float* lexical;
+  const float* orthographicActive;
+  const float* phonologicalActive;
+
+  [[gnu::always_inline]] UnitSums at(int u) const {
+    return UnitSums{net[u],           activation[u],     imageability[u],
+                    reached[u] != 0,  linkExcitation[u], linkActivation[u],
+                    lexical[u],       orthographicActive[u], phonologicalActive[u]};
+  }
+};
+
+// The net input of every unit, into `net` (the array sums.net reads), in one
+// pass that vectorises.
+[[gnu::always_inline]] inline void setEveryNetInput(const SemanticTerms& t, const SumArrays& sums,
+                                                    float* net, int units) {
+  for (int u = 0; u < units; ++u) net[u] = unitNetInput(t, sums.at(u));
+}
+
+void setEveryNetInputGeneric(const SemanticTerms& t, const SumArrays& sums, float* net,
+                             int units) {
+  setEveryNetInput(t, sums, net, units);
+}
+
+VELM_AVX2 void setEveryNetInputAvx2(const SemanticTerms& t, const SumArrays& sums, float* net,
+                                    int units) {
+  setEveryNetInput(t, sums, net, units);
 }
 
 }  // namespace
@@ -95,19 +132,16 @@ void Model::semanticStep(bool externalOn) {
                             p(OrthlexSemanticsInhibition),
                             phonologicalSum,
                             p(PhonlexSemanticsInhibition)};
-  const float* imageability = semanticInputs_.imageability();
-  const uint8_t* reached = semanticInputs_.reachedByLink();
-  const float* lexical = semanticInputs_.lexicalTerm();
-  const float* linkExcitation = semanticInputs_.linkExcitation();
-  const float* linkActivation = semanticInputs_.linkActivation();
-  const float* orthographicActive = semanticInputs_.orthographicCompetitor();
-  const float* phonologicalActive = semanticInputs_.phonologicalCompetitor();
   float* net = semantics.netInputs().data();
-  auto sumsOf = [&](int u) {
-    return UnitSums{net[u],           s[u],          imageability[u],
-                    reached[u] != 0,  linkExcitation[u], linkActivation[u],
-                    lexical[u],       orthographicActive[u], phonologicalActive[u]};
-  };
+  const SumArrays sums{net,
+                       s,
+                       semanticInputs_.imageability(),
+                       semanticInputs_.reachedByLink(),
+                       semanticInputs_.linkExcitation(),
+                       semanticInputs_.linkActivation(),
+                       semanticInputs_.lexicalTerm(),
+                       semanticInputs_.orthographicCompetitor(),
+                       semanticInputs_.phonologicalCompetitor()};
 
   // A unit that is at +0, holds a net input of +0, gets no sum and has an
   // imageability term of +0 or -0 (lexical + that term is +0 either way;
@@ -125,10 +159,12 @@ void Model::semanticStep(bool externalOn) {
   if (fewWithInput) {
     const std::span<const int> listed =
         semanticInputs_.unitsWithInput(semantics.nonZeroUnits(), target, terms.imageabilityScale);
-    for (int u : listed) net[u] = unitNetInput(terms, sumsOf(u));
+    for (int u : listed) net[u] = unitNetInput(terms, sums.at(u));
     semantics.setOthersNetInput(listed, unitNetInput(terms, UnitSums{}));
+  } else if (activeVectorPath() == VectorPath::Avx2) {
+    setEveryNetInputAvx2(terms, sums, net, units);
   } else {
-    for (int u = 0; u < units; ++u) net[u] = unitNetInput(terms, sumsOf(u));
+    setEveryNetInputGeneric(terms, sums, net, units);
   }
   semanticInputs_.clearSums();
 }

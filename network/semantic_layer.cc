@@ -7,8 +7,35 @@
 #include "network/activation_rule.h"
 #include "network/gaussian_noise.h"
 #include "network/nonzero_scan.h"
+#include "network/vector_path.h"
 
 namespace velm {
+
+namespace {
+
+// The activation rule on every unit with the net inputs `net`, which are
+// cleared for the next cycle in the same pass, then the decay flag.
+[[gnu::always_inline]] inline void updateEveryUnit(float* activation, float* net, int n,
+                                                   float rate, bool& flag, float decay,
+                                                   float decayTrigger) {
+  updateActivations(activation, n, rate, flag, decay, decayTrigger, [net](int u) {
+    const float x = net[u];
+    net[u] = 0.0f;
+    return x;
+  });
+}
+
+void updateEveryUnitGeneric(float* activation, float* net, int n, float rate, bool& flag,
+                            float decay, float decayTrigger) {
+  updateEveryUnit(activation, net, n, rate, flag, decay, decayTrigger);
+}
+
+VELM_AVX2 void updateEveryUnitAvx2(float* activation, float* net, int n, float rate, bool& flag,
+                                   float decay, float decayTrigger) {
+  updateEveryUnit(activation, net, n, rate, flag, decay, decayTrigger);
+}
+
+}  // namespace
 
 SemanticLayer::SemanticLayer(int units)
     : net_(std::max(units, 0), 0.0f),
@@ -55,12 +82,10 @@ void SemanticLayer::update(float rate, float noise, float decay, float threshold
   if (noise != 0.0f) {
     addGaussianNoise(random, noise, net, net, n);
   }
-  // The net inputs are cleared for the next cycle in the same pass.
-  updateActivations(activation, n, rate, decayFlag_, decay, decayTrigger, [&](int u) {
-    const float x = net[u];
-    net[u] = 0.0f;
-    return x;
-  });
+  if (activeVectorPath() == VectorPath::Avx2)
+    updateEveryUnitAvx2(activation, net, n, rate, decayFlag_, decay, decayTrigger);
+  else
+    updateEveryUnitGeneric(activation, net, n, rate, decayFlag_, decay, decayTrigger);
   noteDecayFactor(decay);
   addUpTotals(threshold);
 }
