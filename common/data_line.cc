@@ -141,7 +141,14 @@ bool readWholeFile(const std::string& path, std::string& text) {
     if (length == text.size()) text.resize(std::max(room, 2 * text.size()));
     ssize_t got = ::read(fd, text.data() + length, text.size() - length);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      text.clear();
+      errno = error;
+      return false;
+    }
+    if (got == 0) break;
     length += static_cast<size_t>(got);
   }
   text.resize(length);

@@ -39,8 +39,8 @@ bool readDataLine(std::istream& in, std::string& line, std::string_view commentC
                   DataLinePosition* position = nullptr);
 
 // Reads the whole file at `path` into `text` and returns true, or returns
-// false with errno set when the file cannot be opened. A read that fails
-// part way ends the text there, as it ends the input of a stream.
+// false with errno set when the file cannot be opened or read (a directory
+// opens, then refuses to be read).
 bool readWholeFile(const std::string& path, std::string& text);
 
 // The data lines of a text held in memory, by the rules of readDataLine

@@ -146,6 +146,9 @@ TEST(ReadWholeFile, ReadsEveryByteOrTellsWhyNot) {
   errno = 0;
   EXPECT_FALSE(readWholeFile(path, text));
   EXPECT_EQ(errno, ENOENT);
+  errno = 0;
+  EXPECT_FALSE(readWholeFile(testing::TempDir(), text));  // opens, but cannot be read
+  EXPECT_EQ(errno, EISDIR);
 }
 
 TEST(SplitFields, RunsOfSeparatorsCountAsOne) {

@@ -1,6 +1,7 @@
 // Language::loadLexicons and the semantics file: what the tiny language's
 // vocabulary puts into both lexicons and the semantic units, and every fault.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <memory>
@@ -323,6 +324,17 @@ TEST(VocabularyTest, MissingFilesAndBadSizes) {
   copy.remove("vocabulary");
   EXPECT_EQ(loadError(copy), "Cannot read lexical data file '" + copy.path() +
                                  "/vocabulary': No such file or directory");
+}
+
+// A directory in a file's place opens but cannot be read.
+TEST(VocabularyTest, DirectoriesInPlaceOfTheFilesAreRefused) {
+  for (const char* name : {"vocabulary", "semantics"}) {
+    LanguageCopy copy;
+    copy.remove(name);
+    ASSERT_EQ(mkdir((copy.path() + "/" + name).c_str(), 0755), 0) << name;
+    EXPECT_EQ(loadError(copy), "Cannot read lexical data file '" + copy.path() + "/" + name +
+                                   "': Is a directory");
+  }
 }
 
 TEST(VocabularyTest, FailedLoadLeavesNothingBehind) {
