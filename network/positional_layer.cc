@@ -37,17 +37,19 @@ int PositionalLayer::winner(int p) const {
   return best;
 }
 
-// Position by position, in passes: the noise draws in unit order, the
-// activation rule on every unit, the position's decay flag, then the sums.
-// Each unit gets the same operations in the same order as updating it alone.
+// In passes: the noise draws of the whole layer, position by position in
+// unit order (the rest of the update draws nothing, so this is the order of
+// updating unit by unit); then position by position the activation rule on
+// every unit and the position's decay flag; then the sums. Each unit gets
+// the same operations in the same order as updating it alone.
 void PositionalLayer::update(float rate, float noise, float decay, float threshold,
                              float decayTrigger, RandomStream& random) {
+  if (noise != 0.0f) {
+    addGaussianNoise(random, noise, net_.data(), net_.data(), static_cast<int>(net_.size()));
+  }
   for (int p = 0; p < positions_; ++p) {
-    float* net = net_.data() + at(p, 0);
+    const float* net = net_.data() + at(p, 0);
     float* activation = activation_.data() + at(p, 0);
-    if (noise != 0.0f) {
-      addGaussianNoise(random, noise, net, net, units_);
-    }
     bool flag = decayFlags_[p] != 0;
     updateActivations(activation, units_, rate, flag, decay, decayTrigger,
                       [&](int u) { return net[u]; });
