@@ -29,24 +29,43 @@ void forEachReportedLetter(const Model& model, float minimum, Visit visit) {
   forEachReportedPositionalUnit(model.letterLayer(), minimum, visit);
 }
 
+// visit(i, activations[i]) for the reported activations of a layer whose
+// non-zero ones are `nonZero`, ascending. With a minimum above 0 every
+// reported activation is non-zero, so walking the list (a few entries in a
+// cycle) finds the same ones in the same order as scanning the layer.
+template <typename Visit>
+void forEachReportedListed(std::span<const float> activations, std::span<const int> nonZero,
+                           float minimum, Visit visit) {
+  if (!(minimum > 0.0f)) {
+    forEachReported(activations, minimum, visit);
+    return;
+  }
+  for (int i : nonZero) {
+    const float a = activations[i];
+    if (a >= minimum) visit(i, a);
+  }
+}
+
 // visit(entry, activation).
 template <typename Visit>
 void forEachReportedOrthographicEntry(const Model& model, float minimum, Visit visit) {
-  forEachReported(model.orthographicLexicon().activations(), minimum, visit);
+  const Lexicon& lexicon = model.orthographicLexicon();
+  forEachReportedListed(lexicon.activations(), lexicon.nonZeroEntries(), minimum, visit);
 }
 
 // visit(unit, activation); none without a semantic layer.
 template <typename Visit>
 void forEachReportedSemanticUnit(const Model& model, float minimum, Visit visit) {
   if (const SemanticLayer* semantics = model.semanticLayer()) {
-    forEachReported(semantics->activations(), minimum, visit);
+    forEachReportedListed(semantics->activations(), semantics->nonZeroUnits(), minimum, visit);
   }
 }
 
 // visit(entry, activation).
 template <typename Visit>
 void forEachReportedPhonologicalEntry(const Model& model, float minimum, Visit visit) {
-  forEachReported(model.phonologicalLexicon().activations(), minimum, visit);
+  const Lexicon& lexicon = model.phonologicalLexicon();
+  forEachReportedListed(lexicon.activations(), lexicon.nonZeroEntries(), minimum, visit);
 }
 
 // visit(index, activation) for the indices below `count` whose
