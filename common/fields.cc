@@ -16,44 +16,42 @@ constexpr std::array<bool, 256> kIsFieldSeparator = [] {
 
 bool isFieldSeparator(char c) { return kIsFieldSeparator[static_cast<unsigned char>(c)]; }
 
-}  // namespace
-
-// One pass over the line with a table of the separators: a search of the
-// separators per character is what would make a long file slow.
-void splitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
-                     std::string_view separators) {
-  std::array<bool, 256> isSeparator{};
-  for (char c : separators) isSeparator[static_cast<unsigned char>(c)] = true;
-  auto separatorAt = [&](size_t i) { return isSeparator[static_cast<unsigned char>(text[i])]; };
-  fields.clear();
-  size_t i = 0;
+// Calls field(view) for every field of `text`, in order: the runs of
+// characters for which isSeparator is false. One pass with a table of the
+// separators, since a search of the separators per character is what would
+// make a long file slow.
+template <typename IsSeparator, typename Field>
+inline void forEachField(std::string_view text, IsSeparator isSeparator, Field field) {
+  const char* p = text.data();
+  const char* end = p + text.size();
   for (;;) {
-    while (i < text.size() && separatorAt(i)) ++i;
-    if (i == text.size()) return;
-    size_t start = i;
-    while (i < text.size() && !separatorAt(i)) ++i;
-    fields.push_back(text.substr(start, i - start));
+    while (p < end && isSeparator(*p)) ++p;
+    if (p == end) return;
+    const char* start = p;
+    while (p < end && !isSeparator(*p)) ++p;
+    field(std::string_view(start, p - start));
   }
 }
 
+}  // namespace
+
 std::vector<std::string> splitFields(std::string_view text, std::string_view separators) {
-  std::vector<std::string_view> views;
-  splitFieldViews(text, views, separators);
-  return std::vector<std::string>(views.begin(), views.end());
+  std::array<bool, 256> table{};
+  for (char c : separators) table[static_cast<unsigned char>(c)] = true;
+  std::vector<std::string> fields;
+  forEachField(
+      text, [&](char c) { return table[static_cast<unsigned char>(c)]; },
+      [&](std::string_view field) { fields.emplace_back(field); });
+  return fields;
 }
 
 size_t splitFieldsInto(std::string_view text, std::string_view* fields, size_t capacity) {
   size_t count = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  for (;;) {
-    while (p < end && isFieldSeparator(*p)) ++p;
-    if (p == end) return count;
-    const char* start = p;
-    while (p < end && !isFieldSeparator(*p)) ++p;
-    if (count < capacity) fields[count] = std::string_view(start, p - start);
+  forEachField(text, isFieldSeparator, [&](std::string_view field) {
+    if (count < capacity) fields[count] = field;
     ++count;
-  }
+  });
+  return count;
 }
 
 }  // namespace velm

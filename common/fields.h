@@ -1,4 +1,4 @@
-// splitFields, splitFieldViews: the field splitter shared by the parsers of velm's input files.
+// splitFields, splitFieldsInto: the field splitter shared by the parsers of velm's input files.
 #ifndef VELM_COMMON_FIELDS_H_
 #define VELM_COMMON_FIELDS_H_
 
@@ -16,11 +16,6 @@ inline constexpr std::string_view kFieldSeparators = " :,\t";
 // one, so no field is empty.
 std::vector<std::string> splitFields(std::string_view text,
                                      std::string_view separators = kFieldSeparators);
-
-// The same fields as views into `text`, written over `fields`: the loaders
-// of large files reuse one vector instead of making strings per line.
-void splitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
-                     std::string_view separators = kFieldSeparators);
 
 // The fields of `text` at kFieldSeparators, as splitFields finds them: the
 // first `capacity` go into `fields` as views into `text`; returns how many
