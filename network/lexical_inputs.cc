@@ -1,6 +1,7 @@
 #include "network/lexical_inputs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -9,10 +10,6 @@
 #include "network/lexicon.h"
 #include "network/positional_layer.h"
 #include "network/vector_path.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace velm {
 
@@ -25,111 +22,54 @@ bool strictlyAscending(std::span<const int> links) {
   return true;
 }
 
-// out[i] = table[index[i]] for every i < count.
-void gather(const float* table, const int* index, float* out, int count) {
-  for (int i = 0; i < count; ++i) out[i] = table[index[i]];
+// One pass down the column of each active unit, in position order: an entry
+// has one unit per position, so its additions keep position order. An entry
+// without the unit adds +0, which changes no sum that starts at +0.
+[[gnu::always_inline]] inline void addWhereUnit(float* matched, const int* column, int unit,
+                                                float a, int count) {
+  for (int i = 0; i < count; ++i) matched[i] += column[i] == unit ? a : 0.0f;
 }
 
-// The same eight at a time with AVX2's gather, which the compiler does not
-// choose for itself.
-VELM_AVX2 void gatherAvx2(const float* table, const int* index, float* out, int count) {
-#if defined(__x86_64__)
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i));
-    _mm256_storeu_ps(out + i, _mm256_i32gather_ps(table, at, sizeof(float)));
-  }
-  gather(table, index + i, out + i, count - i);
-#else
-  gather(table, index, out, count);
-#endif
+void addWhereUnitGeneric(float* matched, const int* column, int unit, float a, int count) {
+  addWhereUnit(matched, column, unit, a, count);
 }
 
-// A unit whose entries are added by a pass down its column: the codes of
-// its position by entry, the unit, its activation.
-struct ColumnUnit {
-  const int16_t* codes;
-  int16_t unit;
-  float activation;
-};
-
-// matched[i] += the activation of every one of the K `columns` whose unit
-// entry i has, in their order, for every entry i < count. An entry that does
-// not have the unit adds 0, which changes no sum that starts at +0.
-template <int K>
-[[gnu::always_inline]] inline void addColumnsOf(const ColumnUnit* columns, float* matched,
-                                                int count) {
-  const int16_t* codes[K];
-  int16_t unit[K];
-  float a[K];
-  for (int k = 0; k < K; ++k) {
-    codes[k] = columns[k].codes;
-    unit[k] = columns[k].unit;
-    a[k] = columns[k].activation;
-  }
-  for (int i = 0; i < count; ++i) {
-    float m = matched[i];
-    for (int k = 0; k < K; ++k) m += codes[k][i] == unit[k] ? a[k] : 0.0f;
-    matched[i] = m;
-  }
+VELM_AVX2 void addWhereUnitAvx2(float* matched, const int* column, int unit, float a,
+                                int count) {
+  addWhereUnit(matched, column, unit, a, count);
 }
 
-// All `n` columns, in order, four to a pass.
-[[gnu::always_inline]] inline void addColumns(const ColumnUnit* columns, int n, float* matched,
-                                              int count) {
-  int k = 0;
-  for (; k + 4 <= n; k += 4) addColumnsOf<4>(columns + k, matched, count);
-  if (k + 2 <= n) {
-    addColumnsOf<2>(columns + k, matched, count);
-    k += 2;
-  }
-  if (k < n) addColumnsOf<1>(columns + k, matched, count);
+// matched[i] += table[column[i] + 1] for every entry i (no unit, -1, reads
+// table[0]).
+void addFromTable(float* matched, const int* column, const float* table, int count) {
+  for (int i = 0; i < count; ++i) matched[i] += table[column[i] + 1];
 }
 
-void addColumnsGeneric(const ColumnUnit* columns, int n, float* matched, int count) {
-  addColumns(columns, n, matched, count);
-}
-
-VELM_AVX2 void addColumnsAvx2(const ColumnUnit* columns, int n, float* matched, int count) {
-  addColumns(columns, n, matched, count);
-}
+// Up to this many active units at a position, a pass per unit costs less
+// than a table lookup per entry.
+constexpr uint32_t kPassesPerPosition = 4;
 
 }  // namespace
 
 void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool ownLengthOnly,
-                          const Lexicon& other) {
+                          const Lexicon& other, std::span<const int> groups) {
   auto lists = std::make_shared<Lists>();
   lists->lexicon = lexicon.entries();
+  lists->positions = positions;
   lists->units = units;
   const int count = lexicon.count();
   lists->spans.resize(count);
   for (int i = 0; i < count; ++i)
     lists->spans[i] = ownLengthOnly ? std::min(positions, lexicon.length(i)) : positions;
-  // Every (position p, unit c) an entry i matches, entries ascending. The
-  // codes are read from each entry's row, 0 (the blank) past its end.
+  lists->groups.assign(groups.begin(), groups.end());
+  // The codes are read from each entry's row, 0 (the blank) past its end.
   const int maxLength = lexicon.maxLength();
-  auto forEachMatch = [&](auto visit) {
-    for (int i = 0; i < count; ++i) {
-      const int* row = lexicon.codeRow(i);
-      for (int p = 0, span = lists->spans[i]; p < span; ++p) {
-        const int c = p < maxLength ? row[p] : 0;
-        if (c >= 0 && c < units) visit(static_cast<size_t>(p) * units + c, i);
-      }
-    }
-  };
-  buildCompressedLists(static_cast<size_t>(positions) * units, lists->entryStarts, lists->entries,
-                       forEachMatch);
-  // Unit numbers fit 16 bits in every language (they are characters); the
-  // lists alone serve otherwise.
-  if (units <= INT16_MAX) {
-    lists->columns.assign(static_cast<size_t>(positions) * count, -1);
-    int16_t* columns = lists->columns.data();
-    for (int i = 0; i < count; ++i) {
-      const int* row = lexicon.codeRow(i);
-      for (int p = 0, span = lists->spans[i]; p < span; ++p) {
-        const int c = p < maxLength ? row[p] : 0;
-        if (c >= 0 && c < units) columns[static_cast<size_t>(p) * count + i] = static_cast<int16_t>(c);
-      }
+  lists->columns.assign(static_cast<size_t>(positions) * count, -1);
+  for (int i = 0; i < count; ++i) {
+    const int* row = lexicon.codeRow(i);
+    for (int p = 0, span = lists->spans[i]; p < span; ++p) {
+      const int c = p < maxLength ? row[p] : 0;
+      if (c >= 0 && c < units) lists->columns[static_cast<size_t>(p) * count + i] = c;
     }
   }
 
@@ -144,77 +84,120 @@ void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool
     }
   });
   lists_ = std::move(lists);
-  clearAllSums(count);
+  buildState();
 }
 
 void LexicalInputs::shareLists(const LexicalInputs& other) {
   lists_ = other.lists_;
-  clearAllSums(lists_->spans.size());
+  buildState();
 }
 
-void LexicalInputs::clearAllSums(size_t count) {
-  matched_.assign(count, 0.0f);
-  linked_.assign(count, 0.0f);
-  covered_.assign(count, 0.0f);
-}
-
-const float* LexicalInputs::coveredBySpan(const float* coverage) {
-  const int* spans = lists_->spans.data();
-  const int count = static_cast<int>(covered_.size());
-  if (activeVectorPath() == VectorPath::Avx2)
-    gatherAvx2(coverage, spans, covered_.data(), count);
-  else
-    gather(coverage, spans, covered_.data(), count);
-  return covered_.data();
-}
-
-// Long lists are added by passes down their columns, several columns in one
-// pass. An entry's matched additions stay in position order: the columns
-// wait in `pending`, in order, and are added before a list of a later
-// position (an entry has one unit per position, so a list and a column of the
-// same position never meet in one entry).
-void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
+void LexicalInputs::buildState() {
   const Lists& lists = *lists_;
-  const int units = lists.units;
-  float* matched = matched_.data();
-  const int* entries = lists.entries.data();
-  const int count = static_cast<int>(matched_.size());
-  const bool avx2 = activeVectorPath() == VectorPath::Avx2;
-  constexpr int kMaxPending = 16;
-  ColumnUnit pending[kMaxPending];
-  int pendingCount = 0;
-  int pendingFrom = 0;  // the position of the first pending column
-  auto addPending = [&] {
-    if (avx2)
-      addColumnsAvx2(pending, pendingCount, matched, count);
-    else
-      addColumnsGeneric(pending, pendingCount, matched, count);
-    pendingCount = 0;
-  };
-  for (int p = 0; p < layer.positions(); ++p) {
+  const size_t count = lists.spans.size();
+  classes_.build(lists.positions, lists.units, lists.spans, lists.groups,
+                 lists.lexicon->frequencies(), lists.columns.data());
+  classMatched_.assign(count, 0.0f);
+  matched_.assign(count, 0.0f);
+  activationOrZero_.assign(lists.units + 1, 0.0f);
+  byClass_ = true;
+  classesCurrent_ = true;
+  changedLastCycle_ = false;
+  const size_t cells = static_cast<size_t>(lists.positions) * lists.units;
+  lastActiveStarts_.assign(lists.positions + 1, 0);
+  lastActiveUnits_.assign(cells, 0);
+  nextActiveStarts_.assign(lists.positions + 1, 0);
+  nextActiveUnits_.assign(cells, 0);
+  linked_.assign(count, 0.0f);
+  isLinked_.assign(count, 0);
+  linkedEntries_.assign(count, 0);
+  linkedCount_ = 0;
+}
+
+bool LexicalInputs::activeUnitsChanged(const PositionalLayer& layer, float threshold) {
+  const int units = lists_->units;
+  uint32_t n = 0;
+  for (int p = 0; p < lists_->positions; ++p) {
+    nextActiveStarts_[p] = n;
     const float* row = layer.activationRow(p);
-    const uint32_t* starts = lists.entryStarts.data() + static_cast<size_t>(p) * units;
-    const int16_t* column = lists.columns.data() + static_cast<size_t>(p) * count;
     for (int u = 0; u < units; ++u) {
       const float a = row[u];
-      if (!(a >= threshold) || a == 0.0f) continue;
-      const uint32_t begin = starts[u];
-      const uint32_t end = starts[u + 1];
-      // A list is cheaper added down its column from a quarter of the
-      // entries, or an eighth where the column pass runs eight wide.
-      const bool longList =
-          static_cast<size_t>(end - begin) * (avx2 ? 8 : 4) > static_cast<size_t>(count);
-      if (longList && !lists.columns.empty()) {
-        if (pendingCount == kMaxPending) addPending();
-        if (pendingCount == 0) pendingFrom = p;
-        pending[pendingCount++] = {column, static_cast<int16_t>(u), a};
-      } else {
-        if (pendingCount > 0 && pendingFrom < p) addPending();
-        for (uint32_t k = begin; k < end; ++k) matched[entries[k]] += a;
-      }
+      if (a >= threshold && a != 0.0f) nextActiveUnits_[n++] = u;
     }
   }
-  if (pendingCount > 0) addPending();
+  nextActiveStarts_[lists_->positions] = n;
+  return nextActiveStarts_ != lastActiveStarts_ ||
+         !std::equal(lastActiveUnits_.begin(), lastActiveUnits_.begin() + n,
+                     nextActiveUnits_.begin());
+}
+
+// Classes are redone when the active units change after a cycle without a
+// change, or stay put after one; after a second change in a row the sums go
+// by entry. A class's sum adds the activations of its active cells in
+// position order, as each of its members' sum would.
+void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
+  const bool changed = activeUnitsChanged(layer, threshold);
+  if (changed) {
+    std::swap(lastActiveStarts_, nextActiveStarts_);
+    std::swap(lastActiveUnits_, nextActiveUnits_);
+    classesCurrent_ = false;
+  }
+  const bool bursting = changed && changedLastCycle_;
+  changedLastCycle_ = changed;
+  if (bursting) {
+    byClass_ = false;
+    sumMatchesByEntry(layer);
+    return;
+  }
+  byClass_ = true;
+  if (!classesCurrent_) {
+    classes_.classify(lastActiveStarts_,
+                      std::span<const int>(lastActiveUnits_.data(), lastActiveStarts_.back()));
+    classesCurrent_ = true;
+  }
+  const float* activation = layer.activationRow(0);
+  for (int c = 0, classes = classes_.count(); c < classes; ++c) {
+    float sum = 0.0f;
+    for (int cell : classes_.cells(c)) sum += activation[cell];
+    classMatched_[c] = sum;
+  }
+}
+
+// Up to a few active units at a position, a pass per unit; past that, one
+// pass that reads each entry's activation from a table of the position (+0
+// for units that are not active and for no unit).
+void LexicalInputs::sumMatchesByEntry(const PositionalLayer& layer) {
+  const Lists& lists = *lists_;
+  const int count = static_cast<int>(matched_.size());
+  float* matched = matched_.data();
+  std::fill(matched_.begin(), matched_.end(), 0.0f);
+  const bool avx2 = activeVectorPath() == VectorPath::Avx2;
+  for (int p = 0; p < lists.positions; ++p) {
+    const float* row = layer.activationRow(p);
+    const int* column = lists.columns.data() + static_cast<size_t>(p) * count;
+    const uint32_t first = lastActiveStarts_[p];
+    const uint32_t activeHere = lastActiveStarts_[p + 1] - first;
+    if (activeHere <= kPassesPerPosition) {
+      for (uint32_t k = first; k < first + activeHere; ++k) {
+        const int u = lastActiveUnits_[k];
+        if (avx2)
+          addWhereUnitAvx2(matched, column, u, row[u], count);
+        else
+          addWhereUnitGeneric(matched, column, u, row[u], count);
+      }
+    } else {
+      std::fill(activationOrZero_.begin(), activationOrZero_.end(), 0.0f);
+      for (uint32_t k = first; k < first + activeHere; ++k)
+        activationOrZero_[lastActiveUnits_[k] + 1] = row[lastActiveUnits_[k]];
+      addFromTable(matched, column, activationOrZero_.data(), count);
+    }
+  }
+}
+
+void LexicalInputs::noteLinked(int i) {
+  if (isLinked_[i]) return;
+  isLinked_[i] = 1;
+  linkedEntries_[linkedCount_++] = i;
 }
 
 void LexicalInputs::sumLinked(const Lexicon& other, float threshold, float excitation,
@@ -228,7 +211,10 @@ void LexicalInputs::sumLinked(const Lexicon& other, float threshold, float excit
     const float a = activation[j];
     if (!(a >= threshold)) continue;
     const float input = excitation * a + inhibition * a;
-    for (uint32_t k = starts[j], end = starts[j + 1]; k < end; ++k) linked[targets[k]] += input;
+    for (uint32_t k = starts[j], end = starts[j + 1]; k < end; ++k) {
+      linked[targets[k]] += input;
+      noteLinked(targets[k]);
+    }
   }
   for (int i : lists.linkOrdered) {
     float sum = 0.0f;
@@ -237,7 +223,17 @@ void LexicalInputs::sumLinked(const Lexicon& other, float threshold, float excit
       if (a >= threshold) sum += excitation * a + inhibition * a;
     }
     linked[i] = sum;
+    if (std::bit_cast<uint32_t>(sum) != 0) noteLinked(i);
   }
+}
+
+void LexicalInputs::clearLinked() {
+  for (size_t k = 0; k < linkedCount_; ++k) {
+    const int i = linkedEntries_[k];
+    linked_[i] = 0.0f;
+    isLinked_[i] = 0;
+  }
+  linkedCount_ = 0;
 }
 
 }  // namespace velm

@@ -1,31 +1,38 @@
-// LexicalInputs: the two sums each entry of one lexicon receives in a cycle,
-// gathered sparsely: its matched activation (the above-threshold activations
-// of the letter or phoneme layer at its positions, added in position order)
-// and its linked input (what its linked entries of the other lexicon send,
-// added in link order).
+// LexicalInputs: the two sums each entry of one lexicon receives in a cycle:
+// its matched activation (the above-threshold activations of the letter or
+// phoneme layer at its positions, added in position order) and its linked
+// input (what its linked entries of the other lexicon send, added in link
+// order).
 //
 // Both layers are mostly at exactly 0, and a 0 adds nothing to a sum that
-// starts at +0. So the sums are built from the active units only: for every
-// active unit (p, u), its activation is added to the entries that have u at
-// position p; for every active entry of the other lexicon, its input is added
-// to the entries it is linked to. Visiting p in order keeps each entry's
-// matched additions in position order. An entry whose links are in
-// ascending index order receives its linked additions in that order too; the
-// few others are summed link by link. The sums thus have the bits of the
-// straightforward loops.
+// starts at +0. Entries with the same active units at the same positions add
+// the same activations in the same order, so matched sums are worked out
+// once per class of such entries (EntryClasses), and the classes are redone
+// only when the layer's set of active units changes. Linked sums are built
+// from the active entries of the other lexicon: each one's input is added to
+// the entries it is linked to. When the active units change in two cycles
+// running (noise on the layer does that every cycle), classes would be redone
+// every cycle for nothing: the matched sums of every entry are then added up
+// one active unit at a time instead, until the units stay put for a cycle.
+// An entry whose links are in ascending index
+// order receives its additions in that order; the few others are summed link
+// by link. The sums thus have the bits of the straightforward loops.
 //
-// build() sets up the lists and the sums (all 0); every cycle then calls
-// sumMatches and sumLinked, reads both sums of every entry and sets them back
-// to 0 for the next cycle. Nothing is allocated after build(). The lists
-// depend only on the lexicons and are only read, so other LexicalInputs may
-// share them (shareLists) and run on other threads at once; the sums are
+// build() sets up the lists; every cycle then calls sumMatches and sumLinked,
+// reads the class sums and the linked sums of linkedEntries(), and calls
+// clearLinked(). Nothing is allocated after build(). The lists depend only
+// on the lexicons and are only read, so other LexicalInputs may share them
+// (shareLists) and run on other threads at once; the classes and sums are
 // each object's own.
 #ifndef VELM_NETWORK_LEXICAL_INPUTS_H_
 #define VELM_NETWORK_LEXICAL_INPUTS_H_
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
+
+#include "network/entry_classes.h"
 
 namespace velm {
 
@@ -38,46 +45,55 @@ class LexicalInputs {
   // For the entries of `lexicon`, above a layer of `positions` x `units`
   // and linked to the entries of `other`. An entry covers every position, or
   // with `ownLengthOnly` only its first min(length, positions). Codes
-  // outside [0, units) match nothing.
+  // outside [0, units) match nothing. Entries of different `groups` (by
+  // index; empty for one group) are never in one class.
   void build(const Lexicon& lexicon, int positions, int units, bool ownLengthOnly,
-             const Lexicon& other);
-  // The lists `other` built, shared, with sums of this object's own, all 0.
+             const Lexicon& other, std::span<const int> groups);
+  // The lists `other` built, shared, with classes and sums of this object's
+  // own.
   void shareLists(const LexicalInputs& other);
   // The same lists as `other` holds: true after shareLists or on itself.
   bool sharesListsWith(const LexicalInputs& other) const { return lists_ == other.lists_; }
 
-  // Adds the activations of `layer` at or above `threshold` to the matched
-  // sums of the entries that have those units at those positions.
+  // The matched sum of every class from the activations of `layer` at or
+  // above `threshold` (and not 0), the classes first redone when those
+  // units are not the ones of the last call.
   void sumMatches(const PositionalLayer& layer, float threshold);
   // Adds excitation x a + inhibition x a, for every entry of `other` with an
   // activation a at or above `threshold`, to the linked sums of its entries.
   void sumLinked(const Lexicon& other, float threshold, float excitation, float inhibition);
 
+  // Whether this cycle's matched sums are by class; else by entry.
+  bool byClass() const { return byClass_; }
+  const EntryClasses& classes() const { return classes_; }
+  float classMatched(int c) const { return classMatched_[c]; }
+  float matched(int i) const {
+    return byClass_ ? classMatched_[classes_.classOf()[i]] : matched_[i];
+  }
+  // Every entry's matched sum, by index, when not by class.
+  const float* matchedByEntry() const { return matched_.data(); }
+  const int* spans() const { return lists_->spans.data(); }
   // The positions entry `i` covers.
   int span(int i) const { return lists_->spans[i]; }
-  // coverage[span(i)] for every entry i, by index, into a table the caller
-  // reads until the next call.
-  const float* coveredBySpan(const float* coverage);
-  // The matched and linked sums of every entry, by index; the caller reads
-  // them once and sets them back to 0.
-  float* matched() { return matched_.data(); }
-  float* linked() { return linked_.data(); }
+  // The entries whose linked sum is not +0, each once; every other entry's
+  // is +0.
+  std::span<const int> linkedEntries() const { return {linkedEntries_.data(), linkedCount_}; }
+  float linked(int i) const { return linked_[i]; }
+  const float* linkedByEntry() const { return linked_.data(); }
+  // Every linked sum back to +0.
+  void clearLinked();
 
  private:
   // Everything build() derives from the lexicons.
   struct Lists {
     // The entries of the lexicon, for the links of linkOrdered.
     std::shared_ptr<const LexiconEntries> lexicon;
+    int positions = 0;
     int units = 0;
     std::vector<int> spans;
-    // The entries with unit u at position p, ascending: entries from
-    // entryStarts[p * units + u] to entryStarts[p * units + u + 1].
-    std::vector<uint32_t> entryStarts;
-    std::vector<int> entries;
-    // The same by columns: the unit of entry i at position p, or -1 for
-    // none, at p * entries + i. Long lists are added by a pass down the
-    // column.
-    std::vector<int16_t> columns;
+    std::vector<int> groups;
+    // The unit of entry i at position p, or -1 for none, at p * entries + i.
+    std::vector<int> columns;
     // The entries with ascending links that entry j of the other lexicon is
     // linked to, ascending: targets from targetStarts[j] to
     // targetStarts[j + 1].
@@ -87,13 +103,35 @@ class LexicalInputs {
     std::vector<int> linkOrdered;
   };
 
-  // The sums of `count` entries, all 0.
-  void clearAllSums(size_t count);
+  // Classes and sums for the shared lists, one class, every sum +0.
+  void buildState();
+  // The active units of `layer` into nextActive*; true when they differ
+  // from lastActive*.
+  bool activeUnitsChanged(const PositionalLayer& layer, float threshold);
+  // Every entry's matched sum into matched_, from the active units of
+  // lastActive*.
+  void sumMatchesByEntry(const PositionalLayer& layer);
+  void noteLinked(int i);
 
   std::shared_ptr<const Lists> lists_;
+  EntryClasses classes_;
+  std::vector<float> classMatched_;
   std::vector<float> matched_;
+  std::vector<float> activationOrZero_;  // by unit + 1, one position's
+  bool byClass_ = true;
+  // Whether classes_ are those of lastActive*, and whether the last call saw
+  // other active units than the one before it.
+  bool classesCurrent_ = true;
+  bool changedLastCycle_ = false;
+  // The active units by position of the last call, and of this call.
+  std::vector<uint32_t> lastActiveStarts_;
+  std::vector<int> lastActiveUnits_;
+  std::vector<uint32_t> nextActiveStarts_;
+  std::vector<int> nextActiveUnits_;
   std::vector<float> linked_;
-  std::vector<float> covered_;
+  std::vector<uint8_t> isLinked_;
+  std::vector<int> linkedEntries_;
+  size_t linkedCount_ = 0;
 };
 
 }  // namespace velm

@@ -19,6 +19,7 @@
 
 namespace velm {
 
+class EntryClasses;
 class RandomStream;
 
 class Lexicon {
@@ -64,6 +65,26 @@ class Lexicon {
   std::span<const int> nonZeroEntries() const { return {nonZero_.data(), nonZeroCount_}; }
   std::span<float> netInputs() { return netInputs_; }
 
+  // --- A cycle's net inputs, by class ---
+  // Until the next update, every entry has the net input of its class in
+  // `classes` (classNetInputs()), except the entries given their own, whose
+  // net inputs are in netInputs(). Outside a cycle, netInputs() holds every
+  // entry's own.
+  void setNetInputsByClass(const EntryClasses& classes);
+  bool netInputsByClass() const { return classes_ != nullptr; }
+  const EntryClasses& netInputClasses() const { return *classes_; }
+  std::span<float> classNetInputs() { return classNets_; }
+  bool hasOwnNetInput(int i) const { return classes_ == nullptr || ownNet_[i] != 0; }
+  void setOwnNetInput(int i, float x);
+  // The class's net input becomes entry i's own, to be changed alone.
+  void takeOwnNetInput(int i);
+  // The entries given their own, in the order given.
+  std::span<const int> entriesWithOwnNetInput() const { return {owners_.data(), ownerCount_}; }
+  // Every entry its own net input in netInputs(); classes no longer used.
+  void giveEveryEntryItsOwn();
+  // No entry at -0: every entry missing from nonZeroEntries() is at +0.
+  bool zerosArePositive() const { return !mayHoldNegativeZero_; }
+
   // --- Sums of the last update ---
   float totalActivation() const { return totalActivation_; }
   float totalAboveThreshold() const { return totalAboveThreshold_; }
@@ -81,7 +102,10 @@ class Lexicon {
   // set by the first activation at or above `decayTrigger`; later entries of
   // the same update are already decayed. Without noise, with a finite rate
   // and a decay within [0, 1], runs of entries that stay at +0 are passed
-  // over (staysAtZero); the result is the same.
+  // over (staysAtZero); the result is the same. With the net inputs by
+  // class, only the entries given their own and the members of the classes
+  // that may move are updated (staysAtClassZero), when few; the rest stay
+  // at +0, as they would.
   void update(float rate, float noise, float decay, float frequencyScale, float threshold,
               float decayTrigger, RandomStream& random);
   // One cycle of pure decay: every activation times (1 - decay), clamped;
@@ -93,6 +117,10 @@ class Lexicon {
   // The straightforward transcription of the update, beside the cycle's.
   friend class ReferenceUpdates;
 
+  // The entries to update when the classes are given: those with their own
+  // net input and the members of classes that may move, into stepped_,
+  // ascending; false when they are too many to be worth listing.
+  bool listEntriesThatMayMove(float frequencyScale);
   // The update of every entry, in passes.
   void updateAll(float rate, float noise, float decay, float frequencyScale, float threshold,
                  float decayTrigger, RandomStream& random);
@@ -100,8 +128,13 @@ class Lexicon {
   // The totals and position sums and the non-zero entries of the current
   // activations.
   void addUpSums(float threshold);
-  // Only the non-zero entries, for an update done elsewhere.
+  // Only the non-zero entries and whether one is at -0, for an update done
+  // elsewhere.
   void noteNonZeroEntries();
+  // A factor 1 - decay below 0 (or NaN) may turn +0 into -0.
+  void noteDecayFactor(float decay);
+  // Back to every entry holding its own net input, none given.
+  void endNetInputsByClass();
 
   std::shared_ptr<const LexiconEntries> entries_;
   bool decayFlag_ = false;
@@ -113,6 +146,15 @@ class Lexicon {
   std::vector<float> positionSums_;
   std::vector<int> nonZero_;  // count() places, the first nonZeroCount_ used
   size_t nonZeroCount_ = 0;
+  bool mayHoldNegativeZero_ = false;
+  // The net inputs by class of this cycle: null when not given.
+  const EntryClasses* classes_ = nullptr;
+  std::vector<float> classNets_;
+  std::vector<uint8_t> ownNet_;  // by entry: 1 when given its own
+  std::vector<int> owners_;
+  size_t ownerCount_ = 0;
+  std::vector<int> stepped_;
+  size_t steppedCount_ = 0;
 };
 
 }  // namespace velm

@@ -46,11 +46,15 @@ Model::Model(Language& language, bool separateHomophones, int letterPositions,
   orthography_ = std::make_unique<Lexicon>(std::move(orthography));
   phonology_ = std::make_unique<Lexicon>(std::move(phonology));
   gpcRoute_ = std::make_unique<GPCRoute>(language, language.directory());
-  orthographicInputs_.build(*orthography_, letterPositions, language.layerLetterCount(), false,
-                            *phonology_);
-  phonologicalInputs_.build(*phonology_, phonemePositions, language.phonemeCount(), true,
-                            *orthography_);
   semanticInputs_.build(language, orthography_->count(), phonology_->count());
+  // Entries with different numbers of semantic units receive different
+  // semantic inhibition, so they are never in one class.
+  orthographicInputs_.build(*orthography_, letterPositions, language.layerLetterCount(), false,
+                            *phonology_,
+                            semanticInputs_.unitsPerEntry(SemanticInputs::Side::Orthographic));
+  phonologicalInputs_.build(*phonology_, phonemePositions, language.phonemeCount(), true,
+                            *orthography_,
+                            semanticInputs_.unitsPerEntry(SemanticInputs::Side::Phonological));
   buildState(letterPositions, phonemePositions);
 }
 
@@ -93,6 +97,7 @@ void Model::buildState(int letterPositions, int phonemePositions) {
   phonemes_ = std::make_unique<PositionalLayer>(phonemePositions, language_.phonemeCount());
   if (language_.semanticUnitCount() >= 1)
     semantics_ = std::make_unique<SemanticLayer>(language_.semanticUnitCount());
+  letterCoverage_.assign(letterPositions + 1, 0.0f);
   phonemeCoverage_.assign(phonemePositions + 1, 0.0f);
   featureSums_.assign(static_cast<size_t>(letterPositions) * language_.layerLetterCount(), 0.0f);
 

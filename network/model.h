@@ -236,7 +236,9 @@ class Model {
   // The matched and linked sums of the entries of each lexicon.
   LexicalInputs orthographicInputs_;
   LexicalInputs phonologicalInputs_;
-  // The phoneme layer's position sums added up to each span, per cycle.
+  // The letter and phoneme layers' position sums added up to each span, per
+  // cycle.
+  std::vector<float> letterCoverage_;
   std::vector<float> phonemeCoverage_;
   // The feature term of every letter's net input for the current stimulus
   // and feature parameters; recomputed when either changes.

@@ -21,13 +21,8 @@ using namespace param;
 
 namespace {
 
-// The arrays and factors of one lexicon's net inputs (setLexicalNetInputs).
+// The factors of one lexicon's net inputs (setLexicalNetInputs).
 struct LexicalNetTerms {
-  const float* activation;
-  float* net;
-  float* matched;
-  float* linked;
-  int count;
   float threshold;
   float otherInhibition;
   float matchExcitation;
@@ -36,71 +31,92 @@ struct LexicalNetTerms {
   float lateralOfAll;
 };
 
-// net(i) = linked - otherInhibition + matchExcitation x matched
-//          - (covered(i) - matched) x mismatchInhibition - lateral
-// for every entry i, with lateral = T x lateralInhibition, less
-// a(i) x lateralInhibition when a(i) >= threshold (T: the lexicon's total
-// above threshold). Takes and clears the matched and linked sums.
-// The factors are copied first: the stores through the pointers could
-// otherwise change them, for all the compiler knows.
-template <typename Covered>
-[[gnu::always_inline]] inline void lexicalNetInputs(const LexicalNetTerms& t, Covered covered) {
-  const float* activation = t.activation;
-  float* __restrict net = t.net;
-  float* __restrict matchedSums = t.matched;
-  float* __restrict linkedSums = t.linked;
-  const float threshold = t.threshold;
-  const float otherInhibition = t.otherInhibition;
-  const float matchExcitation = t.matchExcitation;
-  const float mismatchInhibition = t.mismatchInhibition;
-  const float lateralInhibition = t.lateralInhibition;
-  const float lateralOfAll = t.lateralOfAll;
-  for (int i = 0, n = t.count; i < n; ++i) {
-    const float a = activation[i];
-    const float matched = matchedSums[i];
-    const float linked = linkedSums[i];
-    matchedSums[i] = 0.0f;
-    linkedSums[i] = 0.0f;
-    const float lateral =
-        selectFloat(a >= threshold, lateralOfAll - a * lateralInhibition, lateralOfAll);
-    net[i] = linked - otherInhibition + matchExcitation * matched -
-             (covered(i) - matched) * mismatchInhibition - lateral;
+// net = linked - otherInhibition + matchExcitation x matched
+//       - (covered - matched) x mismatchInhibition - lateral
+// for an entry at activation a, with lateral = T x lateralInhibition, less
+// a x lateralInhibition when a >= threshold (T: the lexicon's total above
+// threshold).
+inline float lexicalNetInput(const LexicalNetTerms& t, float a, float matched, float linked,
+                             float covered) {
+  const float lateral =
+      selectFloat(a >= t.threshold, t.lateralOfAll - a * t.lateralInhibition, t.lateralOfAll);
+  return linked - t.otherInhibition + t.matchExcitation * matched -
+         (covered - matched) * t.mismatchInhibition - lateral;
+}
+
+// The net input of every entry, by index, from the sums by entry.
+[[gnu::always_inline]] inline void setEveryLexicalNetInput(const LexicalNetTerms& terms,
+                                                           const LexicalInputs& inputs,
+                                                           const float* covered, Lexicon& lexicon) {
+  const LexicalNetTerms t = terms;
+  const float* activation = lexicon.activations().data();
+  const float* matched = inputs.matchedByEntry();
+  const float* linked = inputs.linkedByEntry();
+  const int* spans = inputs.spans();
+  float* __restrict net = lexicon.netInputs().data();
+  for (int i = 0, n = lexicon.count(); i < n; ++i)
+    net[i] = lexicalNetInput(t, activation[i], matched[i], linked[i], covered[spans[i]]);
+}
+
+void setEveryLexicalNetInputGeneric(const LexicalNetTerms& t, const LexicalInputs& inputs,
+                                    const float* covered, Lexicon& lexicon) {
+  setEveryLexicalNetInput(t, inputs, covered, lexicon);
+}
+
+VELM_AVX2 void setEveryLexicalNetInputAvx2(const LexicalNetTerms& t, const LexicalInputs& inputs,
+                                           const float* covered, Lexicon& lexicon) {
+  setEveryLexicalNetInput(t, inputs, covered, lexicon);
+}
+
+// The net inputs of `lexicon` from `inputs`' sums; `covered` holds the
+// position sums of the layer below, added up to each span. With the sums by
+// class, an entry at +0 with a linked sum of +0 has the net input of its
+// class: one value, worked out once; entries not at 0 or with a linked sum
+// get their own. With an entry possibly at -0, which would differ from +0
+// in the lateral term, every entry gets its own.
+void setLexicalNetInputs(Lexicon& lexicon, LexicalInputs& inputs, const LexicalNetTerms& t,
+                         const float* covered) {
+  const float* activation = lexicon.activations().data();
+  auto netInput = [&](int i) {
+    return lexicalNetInput(t, activation[i], inputs.matched(i), inputs.linked(i),
+                           covered[inputs.span(i)]);
+  };
+  if (!inputs.byClass()) {
+    if (activeVectorPath() == VectorPath::Avx2)
+      setEveryLexicalNetInputAvx2(t, inputs, covered, lexicon);
+    else
+      setEveryLexicalNetInputGeneric(t, inputs, covered, lexicon);
+  } else if (!lexicon.zerosArePositive()) {
+    for (int i = 0; i < lexicon.count(); ++i) lexicon.setOwnNetInput(i, netInput(i));
+  } else {
+    const EntryClasses& classes = inputs.classes();
+    lexicon.setNetInputsByClass(classes);
+    float* classNet = lexicon.classNetInputs().data();
+    for (int c = 0; c < classes.count(); ++c)
+      classNet[c] = lexicalNetInput(t, 0.0f, inputs.classMatched(c), 0.0f, covered[classes.span(c)]);
+    auto own = [&](int i) {
+      if (!lexicon.hasOwnNetInput(i)) lexicon.setOwnNetInput(i, netInput(i));
+    };
+    for (int i : lexicon.nonZeroEntries()) own(i);
+    for (int i : inputs.linkedEntries()) own(i);
   }
+  inputs.clearLinked();
 }
 
-// Every entry covering the same positions.
-void netInputsCoveringAllGeneric(const LexicalNetTerms& t, float covered) {
-  lexicalNetInputs(t, [covered](int) { return covered; });
+// The terms of `lexicon`'s net inputs.
+LexicalNetTerms lexicalNetTerms(const Lexicon& lexicon, float threshold, float otherInhibition,
+                                float matchExcitation, float mismatchInhibition,
+                                float lateralInhibition) {
+  return {threshold,          otherInhibition,   matchExcitation,
+          mismatchInhibition, lateralInhibition, lexicon.totalAboveThreshold() * lateralInhibition};
 }
 
-VELM_AVX2 void netInputsCoveringAllAvx2(const LexicalNetTerms& t, float covered) {
-  lexicalNetInputs(t, [covered](int) { return covered; });
-}
-
-// covered(i) from a table by entry.
-void netInputsByEntryGeneric(const LexicalNetTerms& t, const float* covered) {
-  lexicalNetInputs(t, [covered](int i) { return covered[i]; });
-}
-
-VELM_AVX2 void netInputsByEntryAvx2(const LexicalNetTerms& t, const float* covered) {
-  lexicalNetInputs(t, [covered](int i) { return covered[i]; });
-}
-
-// The terms of `lexicon`'s net inputs from `inputs`' sums.
-LexicalNetTerms lexicalNetTerms(Lexicon& lexicon, LexicalInputs& inputs, float threshold,
-                                float otherInhibition, float matchExcitation,
-                                float mismatchInhibition, float lateralInhibition) {
-  return {lexicon.activations().data(),
-          lexicon.netInputs().data(),
-          inputs.matched(),
-          inputs.linked(),
-          lexicon.count(),
-          threshold,
-          otherInhibition,
-          matchExcitation,
-          mismatchInhibition,
-          lateralInhibition,
-          lexicon.totalAboveThreshold() * lateralInhibition};
+// covered[s]: the position sums of `layer` at positions 0 to s - 1, added in
+// position order, for every s.
+void addUpCoverage(const PositionalLayer& layer, std::vector<float>& covered) {
+  covered[0] = 0.0f;
+  for (int pos = 0; pos < layer.positions(); ++pos)
+    covered[pos + 1] = covered[pos] + layer.positionSum(pos);
 }
 
 }  // namespace
@@ -202,17 +218,13 @@ void Model::computeOrthographicNetInputs() {
   orthographicInputs_.sumLinked(*phonology_, p(PhonlexThreshold), p(PhonlexOrthlexExcitation),
                                 p(PhonlexOrthlexInhibition));
   // Every orthographic entry spans all letter positions.
-  float covered = 0.0f;
-  for (int pos = 0; pos < positions; ++pos) covered += letters_->positionSum(pos);
-  const LexicalNetTerms terms =
-      lexicalNetTerms(*orthography_, orthographicInputs_, threshold,
-                      phonology_->totalAboveThreshold() * p(PhonlexOrthlexInhibition),
-                      p(LetterOrthlexExcitation), p(LetterOrthlexInhibition),
-                      p(OrthlexLateralInhibition));
-  if (activeVectorPath() == VectorPath::Avx2)
-    netInputsCoveringAllAvx2(terms, covered);
-  else
-    netInputsCoveringAllGeneric(terms, covered);
+  addUpCoverage(*letters_, letterCoverage_);
+  setLexicalNetInputs(*orthography_, orthographicInputs_,
+                      lexicalNetTerms(*orthography_, threshold,
+                                      phonology_->totalAboveThreshold() * p(PhonlexOrthlexInhibition),
+                                      p(LetterOrthlexExcitation), p(LetterOrthlexInhibition),
+                                      p(OrthlexLateralInhibition)),
+                      letterCoverage_.data());
 }
 
 // For every phonological entry q, over its own positions only:
@@ -240,22 +252,13 @@ void Model::computePhonologicalNetInputs() {
   phonologicalInputs_.sumMatches(*phonemes_, p(PhonemeThreshold));
   phonologicalInputs_.sumLinked(*orthography_, p(OrthlexThreshold), p(OrthlexPhonlexExcitation),
                                 p(OrthlexPhonlexInhibition));
-  // The phoneme layer's position sums of positions 0 to span - 1, added in
-  // position order, for every span.
-  float* covered = phonemeCoverage_.data();
-  covered[0] = 0.0f;
-  for (int pos = 0; pos < phonemes_->positions(); ++pos)
-    covered[pos + 1] = covered[pos] + phonemes_->positionSum(pos);
-  const LexicalNetTerms terms =
-      lexicalNetTerms(*phonology_, phonologicalInputs_, threshold,
-                      orthography_->totalAboveThreshold() * p(OrthlexPhonlexInhibition),
-                      p(PhonemePhonlexExcitation), p(PhonemePhonlexInhibition),
-                      p(PhonlexLateralInhibition));
-  const float* coveredByEntry = phonologicalInputs_.coveredBySpan(covered);
-  if (activeVectorPath() == VectorPath::Avx2)
-    netInputsByEntryAvx2(terms, coveredByEntry);
-  else
-    netInputsByEntryGeneric(terms, coveredByEntry);
+  addUpCoverage(*phonemes_, phonemeCoverage_);
+  setLexicalNetInputs(*phonology_, phonologicalInputs_,
+                      lexicalNetTerms(*phonology_, threshold,
+                                      orthography_->totalAboveThreshold() * p(OrthlexPhonlexInhibition),
+                                      p(PhonemePhonlexExcitation), p(PhonemePhonlexInhibition),
+                                      p(PhonlexLateralInhibition)),
+                      phonemeCoverage_.data());
 }
 
 // The GPC route's output first, then for every phoneme (p, u): less

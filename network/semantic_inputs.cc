@@ -7,6 +7,7 @@
 #include "language/language.h"
 #include "network/activation_rule.h"
 #include "network/compressed_lists.h"
+#include "network/entry_classes.h"
 #include "network/lexicon.h"
 
 namespace velm {
@@ -229,6 +230,19 @@ void SemanticInputs::clearSums() {
 // - else every entry loses the amount once per unit it has, and the entries
 //   of the units that send are then worked again from their net inputs
 //   before, unit by unit.
+std::vector<int> SemanticInputs::unitsPerEntry(Side side) const {
+  const std::vector<uint32_t>& starts = side == Side::Orthographic
+                                            ? lists_->orthographicUnitStarts
+                                            : lists_->phonologicalUnitStarts;
+  std::vector<int> counts(starts.size() - 1);
+  for (size_t e = 0; e < counts.size(); ++e) counts[e] = static_cast<int>(starts[e + 1] - starts[e]);
+  return counts;
+}
+
+// With the lexicon's net inputs by class, a class's members all have
+// group(c) units (unitsPerEntry), so the class loses the amount that many
+// times, as each member would; the entries with their own net inputs lose it
+// one by one.
 void SemanticInputs::sendToEntries(Side side, Lexicon& lexicon, const float* s,
                                    std::span<const int> nonZero, float amount, float threshold,
                                    float excitation, float inhibition) {
@@ -254,12 +268,15 @@ void SemanticInputs::sendToEntries(Side side, Lexicon& lexicon, const float* s,
   if (std::bit_cast<uint32_t>(amount) == 0) {
     for (int u : nonZero) {
       const int e = entry[u];
-      if (e >= 0 && sends(s[u])) net[e] += s[u] * excitation + s[u] * inhibition;
+      if (e < 0 || !sends(s[u])) continue;
+      lexicon.takeOwnNetInput(e);
+      net[e] += s[u] * excitation + s[u] * inhibition;
     }
     return;
   }
   const int units = lists_->units;
   if (sends(0.0f) || nonZero.size() * 4 > static_cast<size_t>(units)) {
+    lexicon.giveEveryEntryItsOwn();
     for (int u = 0; u < units; ++u) send(u);
     return;
   }
@@ -270,12 +287,26 @@ void SemanticInputs::sendToEntries(Side side, Lexicon& lexicon, const float* s,
   std::sort(exactEntries_.begin(), exactEntries_.begin() + exact);
   exact = static_cast<int>(std::unique(exactEntries_.begin(), exactEntries_.begin() + exact) -
                            exactEntries_.begin());
-  for (int k = 0; k < exact; ++k) netsBefore_[k] = net[exactEntries_[k]];
+  for (int k = 0; k < exact; ++k) {
+    lexicon.takeOwnNetInput(exactEntries_[k]);
+    netsBefore_[k] = net[exactEntries_[k]];
+  }
 
-  for (int e = 0, entries = lexicon.count(); e < entries; ++e)
-    net[e] = selectFloat(starts[e + 1] != starts[e], net[e] - amount, net[e]);
-  for (int e : sharedEntries) {
-    for (uint32_t k = starts[e] + 1; k < starts[e + 1]; ++k) net[e] -= amount;
+  if (lexicon.netInputsByClass()) {
+    const EntryClasses& classes = lexicon.netInputClasses();
+    float* classNet = lexicon.classNetInputs().data();
+    for (int c = 0; c < classes.count(); ++c) {
+      for (int k = 0; k < classes.group(c); ++k) classNet[c] -= amount;
+    }
+    for (int e : lexicon.entriesWithOwnNetInput()) {
+      for (uint32_t k = starts[e]; k < starts[e + 1]; ++k) net[e] -= amount;
+    }
+  } else {
+    for (int e = 0, entries = lexicon.count(); e < entries; ++e)
+      net[e] = selectFloat(starts[e + 1] != starts[e], net[e] - amount, net[e]);
+    for (int e : sharedEntries) {
+      for (uint32_t k = starts[e] + 1; k < starts[e + 1]; ++k) net[e] -= amount;
+    }
   }
 
   for (int k = 0; k < exact; ++k) {

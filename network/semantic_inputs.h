@@ -65,6 +65,8 @@ class SemanticInputs {
   void clearSums();
 
   enum class Side { Orthographic, Phonological };
+  // How many units have each entry of the lexicon of `side`, by entry.
+  std::vector<int> unitsPerEntry(Side side) const;
   // What the units send the entries of `lexicon`, the lexicon of `side`: for
   // every unit u with an entry e there, in unit order, net(e) -= amount, then
   // net(e) += s(u) x excitation + s(u) x inhibition when s(u) >= threshold

@@ -1,4 +1,5 @@
-// The lexicons' update passes over the entries that provably stay at +0.
+// The lexicons' net inputs by class and their update, which passes over the
+// entries that provably stay at +0.
 // Under extreme parameter values (rates, thresholds, triggers and decays at
 // and beyond their edges, huge and negative excitations and inhibitions,
 // every sign of FrequencyScale, noise) the optimised cycle must leave every
@@ -8,6 +9,7 @@
 // file of another Model could hold them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/entry_classes.h"
 #include "network/lexicon.h"
 #include "network/lexicon_entries.h"
 #include "network/reference_cycle.h"
@@ -116,6 +119,14 @@ const Setting kSettings[] = {
      {{"SemanticsOrthlexInhibition", 0.05f}, {"SemanticsPhonlexInhibition", 0.05f}},
      {}},
     {"Noise", {{"OrthlexNoise", 0.05f}, {"PhonlexNoise", 0.05f}}, {{"OrthlexNoise", 0.0f}}},
+    // The layers below with units going active and inactive every cycle,
+    // and with every unit that is not at 0 active.
+    {"LetterNoise", {{"LetterNoise", 0.05f}}, {{"LetterNoise", 0.0f}}},
+    {"PhonemeNoise", {{"PhonemeNoise", 0.05f}, {"GPCNoise", 0.05f}}, {{"PhonemeNoise", 0.0f}}},
+    {"LayerThresholdsZero", {{"LetterThreshold", 0.0f}, {"PhonemeThreshold", 0.0f}}, {}},
+    {"LayerThresholdsNegative",
+     {{"LetterThreshold", -0.5f}, {"PhonemeThreshold", -0.5f}},
+     {{"LetterThreshold", 0.3f}, {"PhonemeThreshold", 0.3f}}},
 };
 
 // The lexicons' activations, sums and decay flags, and every other
@@ -161,27 +172,106 @@ void expectSameCycles(Model& optimised, Model& reference, const Setting& setting
   }
 }
 
+// `count` entries of one spelling with the given frequencies (0 for the
+// rest).
+std::shared_ptr<LexiconEntries> sameEntries(int count, const std::vector<float>& frequencies) {
+  Language language(testing::tinyLanguageDirectory());
+  auto entries = std::make_shared<LexiconEntries>(count, 7);
+  for (int i = 0; i < count; ++i) {
+    LexicalEntry entry("cat", EntryKind::Orthographic, language);
+    if (i < static_cast<int>(frequencies.size())) entry.setFrequency(frequencies[i]);
+    entries->add(entry);
+  }
+  return entries;
+}
+
+// Every entry of `lexicon` in one class, as over a layer with no active
+// unit.
+void oneClass(const Lexicon& lexicon, EntryClasses& classes) {
+  static const std::vector<int> noUnits(1000, -1);
+  const std::vector<int> spans(lexicon.count(), 1);
+  classes.build(1, 1, spans, {}, lexicon.entries()->frequencies(), noUnits.data());
+  ASSERT_EQ(classes.count(), 1);
+}
+
 // A lexicon of 100 entries, all at +0 with net input -1 but entry `moving`
 // with 0.5, updated at rate 1 with decay 0.5 from trigger `trigger`: a
 // trigger of 0 is reached by entry 0, passed over or not, and every later
 // entry decays; a higher one is reached by entry `moving`, which does not.
+// The net inputs given whole, and by class with `moving` its own.
 TEST(LexiconSkipping, DecayFlagWhereTheFullPassSetsIt) {
-  Language language(testing::tinyLanguageDirectory());
-  auto entries = std::make_shared<LexiconEntries>(100, 7);
-  for (int i = 0; i < 100; ++i) entries->add(LexicalEntry("cat", EntryKind::Orthographic, language));
-  for (int moving : {0, 1, 31, 32, 33, 63, 64, 95, 96, 99}) {
-    for (float trigger : {0.0f, 0.4f}) {
-      Lexicon lexicon(entries);
-      for (float& net : lexicon.netInputs()) net = -1.0f;
-      lexicon.netInputs()[moving] = 0.5f;
-      RandomStream random;
-      lexicon.update(1.0f, 0.0f, 0.5f, 0.0f, 0.0f, trigger, random);
-      const float expected = trigger == 0.0f && moving > 0 ? 0.25f : 0.5f;
-      EXPECT_EQ(lexicon.activation(moving), expected) << moving << " " << trigger;
-      EXPECT_TRUE(lexicon.decayFlag());
-      EXPECT_EQ(lexicon.totalActivation(), expected);
-      ASSERT_EQ(lexicon.nonZeroEntries().size(), 1u);
-      EXPECT_EQ(lexicon.nonZeroEntries()[0], moving);
+  const auto entries = sameEntries(100, {});
+  for (bool byClass : {false, true}) {
+    for (int moving : {0, 1, 31, 32, 33, 63, 64, 95, 96, 99}) {
+      for (float trigger : {0.0f, 0.4f}) {
+        SCOPED_TRACE(std::to_string(byClass) + " " + std::to_string(moving) + " " +
+                     std::to_string(trigger));
+        Lexicon lexicon(entries);
+        EntryClasses classes;
+        if (byClass) {
+          oneClass(lexicon, classes);
+          lexicon.setNetInputsByClass(classes);
+          lexicon.classNetInputs()[0] = -1.0f;
+          lexicon.setOwnNetInput(moving, 0.5f);
+        } else {
+          for (float& net : lexicon.netInputs()) net = -1.0f;
+          lexicon.netInputs()[moving] = 0.5f;
+        }
+        RandomStream random;
+        lexicon.update(1.0f, 0.0f, 0.5f, 0.0f, 0.0f, trigger, random);
+        const float expected = trigger == 0.0f && moving > 0 ? 0.25f : 0.5f;
+        EXPECT_EQ(lexicon.activation(moving), expected);
+        EXPECT_TRUE(lexicon.decayFlag());
+        EXPECT_EQ(lexicon.totalActivation(), expected);
+        ASSERT_EQ(lexicon.nonZeroEntries().size(), 1u);
+        EXPECT_EQ(lexicon.nonZeroEntries()[0], moving);
+      }
+    }
+  }
+  // No entry moves: +0 itself reaches a trigger of 0.
+  for (float trigger : {0.0f, 0.4f}) {
+    Lexicon lexicon(entries);
+    EntryClasses classes;
+    oneClass(lexicon, classes);
+    lexicon.setNetInputsByClass(classes);
+    lexicon.classNetInputs()[0] = -1.0f;
+    RandomStream random;
+    lexicon.update(1.0f, 0.0f, 0.5f, 0.0f, 0.0f, trigger, random);
+    EXPECT_EQ(lexicon.decayFlag(), trigger == 0.0f);
+    EXPECT_TRUE(lexicon.nonZeroEntries().empty());
+  }
+}
+
+// A class's members stay at +0 only when its net input plus every member's
+// bias is negative: with a negative FrequencyScale the lowest frequency
+// gives the highest bias, and with NaN in the range nothing is passed over.
+TEST(LexiconSkipping, EveryBiasOfAClassIsHeldAgainstItsNetInput) {
+  struct Case {
+    std::vector<float> frequencies;
+    float scale;
+    float classNet;
+    std::vector<int> moving;
+  };
+  const Case cases[] = {
+      {{-1.0f, 0.0f, -0.5f}, -1.0f, -0.75f, {0}},     // biases 1, -0, 0.5
+      {{-1.0f, 0.0f, -0.5f}, 1.0f, -0.75f, {}},       // biases -1, 0, -0.5
+      {{-1.0f, 0.0f, -0.5f}, 1.0f, 0.25f, {1}},       // 0.25 - 0.5 stays
+      {{-1.0f, NAN, -0.5f}, 1.0f, -0.75f, {1}},       // NaN moves to NaN
+      {{-1.0f, 0.0f, -0.5f}, NAN, -0.75f, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    const auto entries = sameEntries(3, c.frequencies);
+    Lexicon lexicon(entries);
+    EntryClasses classes;
+    oneClass(lexicon, classes);
+    lexicon.setNetInputsByClass(classes);
+    lexicon.classNetInputs()[0] = c.classNet;
+    RandomStream random;
+    lexicon.update(1.0f, 0.0f, 0.0f, c.scale, 0.0f, 2.0f, random);
+    for (int i = 0; i < 3; ++i) {
+      const bool moved = std::bit_cast<uint32_t>(lexicon.activation(i)) != 0;
+      const bool expected = std::find(c.moving.begin(), c.moving.end(), i) != c.moving.end();
+      EXPECT_EQ(moved, expected) << "entry " << i << " scale " << c.scale;
     }
   }
 }
