@@ -45,6 +45,21 @@ void addFromTable(float* matched, const int* column, const float* table, int cou
   for (int i = 0; i < count; ++i) matched[i] += table[column[i] + 1];
 }
 
+// active[k] = 1 for each cell k of `a` at or above `threshold` and not 0,
+// else 0.
+[[gnu::always_inline]] inline void markActive(const float* a, int cells, float threshold,
+                                              uint8_t* active) {
+  for (int k = 0; k < cells; ++k) active[k] = (a[k] >= threshold) & (a[k] != 0.0f);
+}
+
+void markActiveGeneric(const float* a, int cells, float threshold, uint8_t* active) {
+  markActive(a, cells, threshold, active);
+}
+
+VELM_AVX2 void markActiveAvx2(const float* a, int cells, float threshold, uint8_t* active) {
+  markActive(a, cells, threshold, active);
+}
+
 // Up to this many active units at a position, a pass per unit costs less
 // than a table lookup per entry.
 constexpr uint32_t kPassesPerPosition = 4;
@@ -104,31 +119,34 @@ void LexicalInputs::buildState() {
   classesCurrent_ = true;
   changedLastCycle_ = false;
   const size_t cells = static_cast<size_t>(lists.positions) * lists.units;
-  lastActiveStarts_.assign(lists.positions + 1, 0);
-  lastActiveUnits_.assign(cells, 0);
-  nextActiveStarts_.assign(lists.positions + 1, 0);
-  nextActiveUnits_.assign(cells, 0);
+  activeCells_.assign(cells, 0);
+  nextActiveCells_.assign(cells, 0);
+  activeStarts_.assign(lists.positions + 1, 0);
+  activeUnits_.assign(cells, 0);
   linked_.assign(count, 0.0f);
   isLinked_.assign(count, 0);
   linkedEntries_.assign(count, 0);
   linkedCount_ = 0;
 }
 
-bool LexicalInputs::activeUnitsChanged(const PositionalLayer& layer, float threshold) {
-  const int units = lists_->units;
+bool LexicalInputs::noteActiveUnits(const PositionalLayer& layer, float threshold) {
+  const Lists& lists = *lists_;
+  const int cells = lists.positions * lists.units;
+  if (activeVectorPath() == VectorPath::Avx2)
+    markActiveAvx2(layer.activationRow(0), cells, threshold, nextActiveCells_.data());
+  else
+    markActiveGeneric(layer.activationRow(0), cells, threshold, nextActiveCells_.data());
+  if (nextActiveCells_ == activeCells_) return false;
+  std::swap(activeCells_, nextActiveCells_);
   uint32_t n = 0;
-  for (int p = 0; p < lists_->positions; ++p) {
-    nextActiveStarts_[p] = n;
-    const float* row = layer.activationRow(p);
-    for (int u = 0; u < units; ++u) {
-      const float a = row[u];
-      if (a >= threshold && a != 0.0f) nextActiveUnits_[n++] = u;
+  for (int p = 0; p < lists.positions; ++p) {
+    activeStarts_[p] = n;
+    for (int u = 0; u < lists.units; ++u) {
+      if (activeCells_[static_cast<size_t>(p) * lists.units + u]) activeUnits_[n++] = u;
     }
   }
-  nextActiveStarts_[lists_->positions] = n;
-  return nextActiveStarts_ != lastActiveStarts_ ||
-         !std::equal(lastActiveUnits_.begin(), lastActiveUnits_.begin() + n,
-                     nextActiveUnits_.begin());
+  activeStarts_[lists.positions] = n;
+  return true;
 }
 
 // Classes are redone when the active units change after a cycle without a
@@ -136,12 +154,8 @@ bool LexicalInputs::activeUnitsChanged(const PositionalLayer& layer, float thres
 // by entry. A class's sum adds the activations of its active cells in
 // position order, as each of its members' sum would.
 void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
-  const bool changed = activeUnitsChanged(layer, threshold);
-  if (changed) {
-    std::swap(lastActiveStarts_, nextActiveStarts_);
-    std::swap(lastActiveUnits_, nextActiveUnits_);
-    classesCurrent_ = false;
-  }
+  const bool changed = noteActiveUnits(layer, threshold);
+  if (changed) classesCurrent_ = false;
   const bool bursting = changed && changedLastCycle_;
   changedLastCycle_ = changed;
   if (bursting) {
@@ -151,8 +165,8 @@ void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
   }
   byClass_ = true;
   if (!classesCurrent_) {
-    classes_.classify(lastActiveStarts_,
-                      std::span<const int>(lastActiveUnits_.data(), lastActiveStarts_.back()));
+    classes_.classify(activeStarts_,
+                      std::span<const int>(activeUnits_.data(), activeStarts_.back()));
     classesCurrent_ = true;
   }
   const float* activation = layer.activationRow(0);
@@ -175,11 +189,11 @@ void LexicalInputs::sumMatchesByEntry(const PositionalLayer& layer) {
   for (int p = 0; p < lists.positions; ++p) {
     const float* row = layer.activationRow(p);
     const int* column = lists.columns.data() + static_cast<size_t>(p) * count;
-    const uint32_t first = lastActiveStarts_[p];
-    const uint32_t activeHere = lastActiveStarts_[p + 1] - first;
+    const uint32_t first = activeStarts_[p];
+    const uint32_t activeHere = activeStarts_[p + 1] - first;
     if (activeHere <= kPassesPerPosition) {
       for (uint32_t k = first; k < first + activeHere; ++k) {
-        const int u = lastActiveUnits_[k];
+        const int u = activeUnits_[k];
         if (avx2)
           addWhereUnitAvx2(matched, column, u, row[u], count);
         else
@@ -188,7 +202,7 @@ void LexicalInputs::sumMatchesByEntry(const PositionalLayer& layer) {
     } else {
       std::fill(activationOrZero_.begin(), activationOrZero_.end(), 0.0f);
       for (uint32_t k = first; k < first + activeHere; ++k)
-        activationOrZero_[lastActiveUnits_[k] + 1] = row[lastActiveUnits_[k]];
+        activationOrZero_[activeUnits_[k] + 1] = row[activeUnits_[k]];
       addFromTable(matched, column, activationOrZero_.data(), count);
     }
   }

@@ -105,11 +105,10 @@ class LexicalInputs {
 
   // Classes and sums for the shared lists, one class, every sum +0.
   void buildState();
-  // The active units of `layer` into nextActive*; true when they differ
-  // from lastActive*.
-  bool activeUnitsChanged(const PositionalLayer& layer, float threshold);
-  // Every entry's matched sum into matched_, from the active units of
-  // lastActive*.
+  // The active units of `layer` into active*; true when they are not those
+  // of the last call.
+  bool noteActiveUnits(const PositionalLayer& layer, float threshold);
+  // Every entry's matched sum into matched_, from the active units.
   void sumMatchesByEntry(const PositionalLayer& layer);
   void noteLinked(int i);
 
@@ -119,15 +118,16 @@ class LexicalInputs {
   std::vector<float> matched_;
   std::vector<float> activationOrZero_;  // by unit + 1, one position's
   bool byClass_ = true;
-  // Whether classes_ are those of lastActive*, and whether the last call saw
-  // other active units than the one before it.
+  // Whether classes_ are those of the active units, and whether the last
+  // call saw other active units than the one before it.
   bool classesCurrent_ = true;
   bool changedLastCycle_ = false;
-  // The active units by position of the last call, and of this call.
-  std::vector<uint32_t> lastActiveStarts_;
-  std::vector<int> lastActiveUnits_;
-  std::vector<uint32_t> nextActiveStarts_;
-  std::vector<int> nextActiveUnits_;
+  // The active units: 1 by cell p * units + u, and the units of position p
+  // from activeStarts_[p] to activeStarts_[p + 1]; the next call's cells.
+  std::vector<uint8_t> activeCells_;
+  std::vector<uint8_t> nextActiveCells_;
+  std::vector<uint32_t> activeStarts_;
+  std::vector<int> activeUnits_;
   std::vector<float> linked_;
   std::vector<uint8_t> isLinked_;
   std::vector<int> linkedEntries_;

@@ -4,8 +4,38 @@
 
 #include "network/activation_rule.h"
 #include "network/gaussian_noise.h"
+#include "network/nonzero_scan.h"
+#include "network/vector_path.h"
 
 namespace velm {
+
+namespace {
+
+// Position by position: the activation rule on every unit, then the
+// position's decay flag.
+[[gnu::always_inline]] inline void updateRows(float* activation, const float* net, char* flags,
+                                              int positions, int units, float rate, float decay,
+                                              float decayTrigger) {
+  for (int p = 0; p < positions; ++p) {
+    const float* rowNet = net + static_cast<size_t>(p) * units;
+    bool flag = flags[p] != 0;
+    updateActivations(activation + static_cast<size_t>(p) * units, units, rate, flag, decay,
+                      decayTrigger, [rowNet](int u) { return rowNet[u]; });
+    flags[p] = flag;
+  }
+}
+
+void updateRowsGeneric(float* activation, const float* net, char* flags, int positions,
+                       int units, float rate, float decay, float decayTrigger) {
+  updateRows(activation, net, flags, positions, units, rate, decay, decayTrigger);
+}
+
+VELM_AVX2 void updateRowsAvx2(float* activation, const float* net, char* flags, int positions,
+                              int units, float rate, float decay, float decayTrigger) {
+  updateRows(activation, net, flags, positions, units, rate, decay, decayTrigger);
+}
+
+}  // namespace
 
 PositionalLayer::PositionalLayer(int positions, int units)
     : positions_(positions),
@@ -22,6 +52,18 @@ void PositionalLayer::reset() {
   std::fill(positionSums_.begin(), positionSums_.end(), 0.0f);
   totalActivation_ = 0.0f;
   totalAboveThreshold_ = 0.0f;
+}
+
+void PositionalLayer::inhibitRow(int p, const float* from, float less, float amount,
+                                 float lateral, float threshold) {
+  float* __restrict net = net_.data() + at(p, 0);
+  const float* __restrict activation = activation_.data() + at(p, 0);
+  if (from == nullptr) from = net;
+  for (int u = 0; u < units_; ++u) {
+    const float a = activation[u];
+    const float own = selectFloat(a >= threshold, a * lateral, 0.0f);
+    net[u] = (from[u] - less) - (amount - own);
+  }
 }
 
 int PositionalLayer::winner(int p) const {
@@ -47,14 +89,12 @@ void PositionalLayer::update(float rate, float noise, float decay, float thresho
   if (noise != 0.0f) {
     addGaussianNoise(random, noise, net_.data(), net_.data(), static_cast<int>(net_.size()));
   }
-  for (int p = 0; p < positions_; ++p) {
-    const float* net = net_.data() + at(p, 0);
-    float* activation = activation_.data() + at(p, 0);
-    bool flag = decayFlags_[p] != 0;
-    updateActivations(activation, units_, rate, flag, decay, decayTrigger,
-                      [&](int u) { return net[u]; });
-    decayFlags_[p] = flag;
-  }
+  if (activeVectorPath() == VectorPath::Avx2)
+    updateRowsAvx2(activation_.data(), net_.data(), decayFlags_.data(), positions_, units_, rate,
+                   decay, decayTrigger);
+  else
+    updateRowsGeneric(activation_.data(), net_.data(), decayFlags_.data(), positions_, units_,
+                      rate, decay, decayTrigger);
   std::fill(net_.begin(), net_.end(), 0.0f);
   addUpSums(threshold);
 }
@@ -64,22 +104,21 @@ void PositionalLayer::decayOnly(float decay, float threshold) {
   addUpSums(threshold);
 }
 
+// Over the units that are not 0 only: a zero adds nothing to a sum that
+// starts at +0.
 void PositionalLayer::addUpSums(float threshold) {
   float total = 0.0f;
   float above = 0.0f;
-  for (int p = 0; p < positions_; ++p) {
-    const float* row = activation_.data() + at(p, 0);
-    float sum = 0.0f;
-    for (int u = 0; u < units_; ++u) {
-      const float a = row[u];
-      total += a;
-      if (a >= threshold) {
-        above += a;
-        sum += a;
-      }
+  std::fill(positionSums_.begin(), positionSums_.end(), 0.0f);
+  float* sums = positionSums_.data();
+  const int units = units_;
+  forEachNonZero(activation_.data(), static_cast<int>(activation_.size()), [&](int k, float a) {
+    total += a;
+    if (a >= threshold) {
+      above += a;
+      sums[k / units] += a;
     }
-    positionSums_[p] = sum;
-  }
+  });
   totalActivation_ = total;
   totalAboveThreshold_ = above;
 }

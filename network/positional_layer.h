@@ -46,6 +46,11 @@ class PositionalLayer {
     const float own = a >= threshold ? a * lateral : 0.0f;
     net_[at(p, u)] -= amount - own;
   }
+  // For every unit u at p, in one pass: the net input becomes from[u] - less
+  // (from: the net input itself when null), then lateralInhibit(p, u,
+  // amount, lateral, threshold).
+  void inhibitRow(int p, const float* from, float less, float amount, float lateral,
+                  float threshold);
 
   // One update of every unit, position by position, unit by unit: noise
   // (one gaussianNoise sample from `random` per unit when `noise` is not 0),

@@ -155,11 +155,8 @@ void Model::computeLetterNetInputs() {
   const int units = letters_->units();
   for (int pos = 0; pos < letters_->positions(); ++pos) {
     const float amount = letters_->positionSum(pos) * lateral;
-    const float* f = featureSums_.data() + static_cast<size_t>(pos) * units;
-    for (int u = 0; u < units; ++u) {
-      letters_->setNet(pos, u, f[u] - orthographicInhibition);
-      letters_->lateralInhibit(pos, u, amount, lateral, threshold);
-    }
+    letters_->inhibitRow(pos, featureSums_.data() + static_cast<size_t>(pos) * units,
+                         orthographicInhibition, amount, lateral, threshold);
   }
 }
 
@@ -272,10 +269,7 @@ void Model::computePhonemeNetInputs() {
   for (int pos = 0; pos < phonemes_->positions(); ++pos) {
     const float inhibition = phonology_->positionSum(pos) * lexicalInhibition;
     const float amount = phonemes_->positionSum(pos) * lateral;
-    for (int u = 0; u < phonemes_->units(); ++u) {
-      phonemes_->subtractNet(pos, u, inhibition);
-      phonemes_->lateralInhibit(pos, u, amount, lateral, threshold);
-    }
+    phonemes_->inhibitRow(pos, nullptr, inhibition, amount, lateral, threshold);
   }
 }
 
