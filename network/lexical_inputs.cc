@@ -11,6 +11,10 @@
 #include "network/positional_layer.h"
 #include "network/vector_path.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace velm {
 
 namespace {
@@ -41,9 +45,47 @@ VELM_AVX2 void addWhereUnitAvx2(float* matched, const int* column, int unit, flo
 
 // matched[i] += table[column[i] + 1] for every entry i (no unit, -1, reads
 // table[0]).
-void addFromTable(float* matched, const int* column, const float* table, int count) {
+void addFromTableGeneric(float* matched, const int* column, const float* table, int count) {
   for (int i = 0; i < count; ++i) matched[i] += table[column[i] + 1];
 }
+
+// The same eight at a time with AVX2's gather, which the compiler does not
+// choose for itself.
+VELM_AVX2 void addFromTableAvx2(float* matched, const int* column, const float* table,
+                                int count) {
+  int i = 0;
+#if defined(__x86_64__)
+  const __m256i one = _mm256_set1_epi32(1);
+  for (; i + 8 <= count; i += 8) {
+    const __m256i at = _mm256_add_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + i)), one);
+    const __m256 sum =
+        _mm256_add_ps(_mm256_loadu_ps(matched + i), _mm256_i32gather_ps(table, at, sizeof(float)));
+    _mm256_storeu_ps(matched + i, sum);
+  }
+#endif
+  addFromTableGeneric(matched + i, column + i, table, count - i);
+}
+
+// out[i] = table[index[i]] for every i < count.
+void gatherGeneric(const float* table, const int* index, float* out, int count) {
+  for (int i = 0; i < count; ++i) out[i] = table[index[i]];
+}
+
+VELM_AVX2 void gatherAvx2(const float* table, const int* index, float* out, int count) {
+  int i = 0;
+#if defined(__x86_64__)
+  for (; i + 8 <= count; i += 8) {
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index + i));
+    _mm256_storeu_ps(out + i, _mm256_i32gather_ps(table, at, sizeof(float)));
+  }
+#endif
+  gatherGeneric(table, index + i, out + i, count - i);
+}
+
+// Classes pay when the layer has few active units; with more, nearly every
+// entry would be a class of its own.
+constexpr int kActiveUnitsPerPositionForClasses = 4;
 
 // active[k] = 1 for each cell k of `a` at or above `threshold` and not 0,
 // else 0.
@@ -114,6 +156,7 @@ void LexicalInputs::buildState() {
                  lists.lexicon->frequencies(), lists.columns.data());
   classMatched_.assign(count, 0.0f);
   matched_.assign(count, 0.0f);
+  covered_.assign(count, 0.0f);
   activationOrZero_.assign(lists.units + 1, 0.0f);
   byClass_ = true;
   classesCurrent_ = true;
@@ -150,15 +193,17 @@ bool LexicalInputs::noteActiveUnits(const PositionalLayer& layer, float threshol
 }
 
 // Classes are redone when the active units change after a cycle without a
-// change, or stay put after one; after a second change in a row the sums go
-// by entry. A class's sum adds the activations of its active cells in
+// change, or stay put after one; after a second change in a row, or with
+// many active units, the sums go by entry. A class's sum adds the activations of its active cells in
 // position order, as each of its members' sum would.
 void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
   const bool changed = noteActiveUnits(layer, threshold);
   if (changed) classesCurrent_ = false;
   const bool bursting = changed && changedLastCycle_;
   changedLastCycle_ = changed;
-  if (bursting) {
+  const bool crowded = activeStarts_.back() >
+                       static_cast<uint32_t>(kActiveUnitsPerPositionForClasses * lists_->positions);
+  if (bursting || crowded) {
     byClass_ = false;
     sumMatchesByEntry(layer);
     return;
@@ -180,6 +225,25 @@ void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
 // Up to a few active units at a position, a pass per unit; past that, one
 // pass that reads each entry's activation from a table of the position (+0
 // for units that are not active and for no unit).
+void LexicalInputs::spreadOverEntries() {
+  if (!byClass_) return;
+  const int count = static_cast<int>(matched_.size());
+  if (activeVectorPath() == VectorPath::Avx2)
+    gatherAvx2(classMatched_.data(), classes_.classOf(), matched_.data(), count);
+  else
+    gatherGeneric(classMatched_.data(), classes_.classOf(), matched_.data(), count);
+  byClass_ = false;
+}
+
+const float* LexicalInputs::coveredByEntry(const float* coverage) {
+  const int count = static_cast<int>(covered_.size());
+  if (activeVectorPath() == VectorPath::Avx2)
+    gatherAvx2(coverage, lists_->spans.data(), covered_.data(), count);
+  else
+    gatherGeneric(coverage, lists_->spans.data(), covered_.data(), count);
+  return covered_.data();
+}
+
 void LexicalInputs::sumMatchesByEntry(const PositionalLayer& layer) {
   const Lists& lists = *lists_;
   const int count = static_cast<int>(matched_.size());
@@ -203,7 +267,10 @@ void LexicalInputs::sumMatchesByEntry(const PositionalLayer& layer) {
       std::fill(activationOrZero_.begin(), activationOrZero_.end(), 0.0f);
       for (uint32_t k = first; k < first + activeHere; ++k)
         activationOrZero_[activeUnits_[k] + 1] = row[activeUnits_[k]];
-      addFromTable(matched, column, activationOrZero_.data(), count);
+      if (avx2)
+        addFromTableAvx2(matched, column, activationOrZero_.data(), count);
+      else
+        addFromTableGeneric(matched, column, activationOrZero_.data(), count);
     }
   }
 }

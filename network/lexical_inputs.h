@@ -65,6 +65,8 @@ class LexicalInputs {
 
   // Whether this cycle's matched sums are by class; else by entry.
   bool byClass() const { return byClass_; }
+  // This cycle's matched sums by entry, from the class sums.
+  void spreadOverEntries();
   const EntryClasses& classes() const { return classes_; }
   float classMatched(int c) const { return classMatched_[c]; }
   float matched(int i) const {
@@ -72,7 +74,9 @@ class LexicalInputs {
   }
   // Every entry's matched sum, by index, when not by class.
   const float* matchedByEntry() const { return matched_.data(); }
-  const int* spans() const { return lists_->spans.data(); }
+  // coverage[span(i)] for every entry i, by index, into a table the caller
+  // reads until the next call.
+  const float* coveredByEntry(const float* coverage);
   // The positions entry `i` covers.
   int span(int i) const { return lists_->spans[i]; }
   // The entries whose linked sum is not +0, each once; every other entry's
@@ -116,6 +120,7 @@ class LexicalInputs {
   EntryClasses classes_;
   std::vector<float> classMatched_;
   std::vector<float> matched_;
+  std::vector<float> covered_;
   std::vector<float> activationOrZero_;  // by unit + 1, one position's
   bool byClass_ = true;
   // Whether classes_ are those of the active units, and whether the last

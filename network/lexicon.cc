@@ -211,8 +211,8 @@ void Lexicon::setOwnNetInput(int i, float x) {
   owners_[ownerCount_++] = i;
 }
 
-void Lexicon::takeOwnNetInput(int i) {
-  if (!hasOwnNetInput(i)) setOwnNetInput(i, classNets_[classes_->classOf()[i]]);
+void Lexicon::giveOwnNetInput(int i) {
+  setOwnNetInput(i, classNets_[classes_->classOf()[i]]);
 }
 
 void Lexicon::giveEveryEntryItsOwn() {

@@ -77,7 +77,9 @@ class Lexicon {
   bool hasOwnNetInput(int i) const { return classes_ == nullptr || ownNet_[i] != 0; }
   void setOwnNetInput(int i, float x);
   // The class's net input becomes entry i's own, to be changed alone.
-  void takeOwnNetInput(int i);
+  void takeOwnNetInput(int i) {
+    if (!hasOwnNetInput(i)) giveOwnNetInput(i);
+  }
   // The entries given their own, in the order given.
   std::span<const int> entriesWithOwnNetInput() const { return {owners_.data(), ownerCount_}; }
   // Every entry its own net input in netInputs(); classes no longer used.
@@ -133,6 +135,8 @@ class Lexicon {
   void noteNonZeroEntries();
   // A factor 1 - decay below 0 (or NaN) may turn +0 into -0.
   void noteDecayFactor(float decay);
+  // takeOwnNetInput for an entry without its own.
+  void giveOwnNetInput(int i);
   // Back to every entry holding its own net input, none given.
   void endNetInputsByClass();
 

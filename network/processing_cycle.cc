@@ -44,7 +44,8 @@ inline float lexicalNetInput(const LexicalNetTerms& t, float a, float matched, f
          (covered - matched) * t.mismatchInhibition - lateral;
 }
 
-// The net input of every entry, by index, from the sums by entry.
+// The net input of every entry, by index, from the sums by entry and each
+// entry's `covered` sum.
 [[gnu::always_inline]] inline void setEveryLexicalNetInput(const LexicalNetTerms& terms,
                                                            const LexicalInputs& inputs,
                                                            const float* covered, Lexicon& lexicon) {
@@ -52,10 +53,9 @@ inline float lexicalNetInput(const LexicalNetTerms& t, float a, float matched, f
   const float* activation = lexicon.activations().data();
   const float* matched = inputs.matchedByEntry();
   const float* linked = inputs.linkedByEntry();
-  const int* spans = inputs.spans();
   float* __restrict net = lexicon.netInputs().data();
   for (int i = 0, n = lexicon.count(); i < n; ++i)
-    net[i] = lexicalNetInput(t, activation[i], matched[i], linked[i], covered[spans[i]]);
+    net[i] = lexicalNetInput(t, activation[i], matched[i], linked[i], covered[i]);
 }
 
 void setEveryLexicalNetInputGeneric(const LexicalNetTerms& t, const LexicalInputs& inputs,
@@ -73,19 +73,22 @@ VELM_AVX2 void setEveryLexicalNetInputAvx2(const LexicalNetTerms& t, const Lexic
 // class, an entry at +0 with a linked sum of +0 has the net input of its
 // class: one value, worked out once; entries not at 0 or with a linked sum
 // get their own. With an entry possibly at -0, which would differ from +0
-// in the lateral term, every entry gets its own.
+// in the lateral term, every entry gets its own; so it does when the
+// lexicon's update adds noise to every entry (`noisy`).
 void setLexicalNetInputs(Lexicon& lexicon, LexicalInputs& inputs, const LexicalNetTerms& t,
-                         const float* covered) {
+                         const float* covered, bool noisy) {
+  if (noisy) inputs.spreadOverEntries();
   const float* activation = lexicon.activations().data();
   auto netInput = [&](int i) {
     return lexicalNetInput(t, activation[i], inputs.matched(i), inputs.linked(i),
                            covered[inputs.span(i)]);
   };
   if (!inputs.byClass()) {
+    const float* coveredByEntry = inputs.coveredByEntry(covered);
     if (activeVectorPath() == VectorPath::Avx2)
-      setEveryLexicalNetInputAvx2(t, inputs, covered, lexicon);
+      setEveryLexicalNetInputAvx2(t, inputs, coveredByEntry, lexicon);
     else
-      setEveryLexicalNetInputGeneric(t, inputs, covered, lexicon);
+      setEveryLexicalNetInputGeneric(t, inputs, coveredByEntry, lexicon);
   } else if (!lexicon.zerosArePositive()) {
     for (int i = 0; i < lexicon.count(); ++i) lexicon.setOwnNetInput(i, netInput(i));
   } else {
@@ -221,7 +224,7 @@ void Model::computeOrthographicNetInputs() {
                                       phonology_->totalAboveThreshold() * p(PhonlexOrthlexInhibition),
                                       p(LetterOrthlexExcitation), p(LetterOrthlexInhibition),
                                       p(OrthlexLateralInhibition)),
-                      letterCoverage_.data());
+                      letterCoverage_.data(), p(OrthlexNoise) != 0.0f);
 }
 
 // For every phonological entry q, over its own positions only:
@@ -255,7 +258,7 @@ void Model::computePhonologicalNetInputs() {
                                       orthography_->totalAboveThreshold() * p(OrthlexPhonlexInhibition),
                                       p(PhonemePhonlexExcitation), p(PhonemePhonlexInhibition),
                                       p(PhonlexLateralInhibition)),
-                      phonemeCoverage_.data());
+                      phonemeCoverage_.data(), p(PhonlexNoise) != 0.0f);
 }
 
 // The GPC route's output first, then for every phoneme (p, u): less
