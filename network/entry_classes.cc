@@ -95,11 +95,14 @@ constexpr uint32_t kPassesPerPosition = 4;
 
 void EntryClasses::build(int positions, int units, std::span<const int> spans,
                          std::span<const int> groups, std::span<const float> frequencies,
-                         const int* columns) {
+                         const int* columns, const uint32_t* cellEntryStarts,
+                         const int* cellEntries) {
   positions_ = positions;
   units_ = units;
   entries_ = static_cast<int>(spans.size());
   columns_ = columns;
+  cellEntryStarts_ = cellEntryStarts;
+  cellEntries_ = cellEntries;
   spans_.assign(spans.begin(), spans.end());
   if (groups.empty())
     groups_.assign(entries_, 0);
@@ -132,6 +135,13 @@ void EntryClasses::build(int positions, int units, std::span<const int> spans,
   highestFrequency_.assign(n, 0.0f);
   keys_.assign(n, 0);
   activeCell_.assign(static_cast<size_t>(positions_) * units_, 0);
+  nextCell_.assign(activeCell_.size(), 0);
+  addedCells_.assign(activeCell_.size(), 0);
+  sizes_.assign(n, 0);
+  splitInto_.assign(n, 0);
+  splitStamps_.assign(n, 0);
+  splitStamp_ = 0;
+  baseClassOf_.clear();
   activePositions_.assign(std::max(positions_, 0), 0);
   keyDigits_.assign(static_cast<size_t>(units_) + 1, 0);
   const size_t slots = std::bit_ceil(std::max<size_t>(2 * n, 16));
@@ -140,17 +150,40 @@ void EntryClasses::build(int positions, int units, std::span<const int> spans,
   slotStamps_.assign(slots, 0);
   stamp_ = 0;
   classCount_ = 0;
-  classify({}, {});
+  classifyAll({}, {});
+  saveBaseClasses();
 }
 
+// Units only added since the last call split classes: the entries with an
+// added unit at its position leave their class for one that also has that
+// cell, found through the cell's list of entries. No unit active brings back
+// the classes of build(). Anything else (and NaN frequencies, whose ranges
+// the full pass makes) classifies every entry again.
 void EntryClasses::classify(std::span<const uint32_t> activeStarts, std::span<const int> active) {
-  std::fill(activeCell_.begin(), activeCell_.end(), 0);
+  std::fill(nextCell_.begin(), nextCell_.end(), 0);
   activePositionCount_ = 0;
   for (int p = 0; p + 1 < static_cast<int>(activeStarts.size()); ++p) {
     if (activeStarts[p + 1] != activeStarts[p]) activePositions_[activePositionCount_++] = p;
     for (uint32_t k = activeStarts[p]; k < activeStarts[p + 1]; ++k)
-      activeCell_[static_cast<size_t>(p) * units_ + active[k]] = 1;
+      nextCell_[static_cast<size_t>(p) * units_ + active[k]] = 1;
   }
+  bool onlyAdded = !anyFrequencyNaN_;
+  int added = 0;
+  for (size_t k = 0; k < nextCell_.size() && onlyAdded; ++k) {
+    if (activeCell_[k] && !nextCell_[k]) onlyAdded = false;
+    if (nextCell_[k] && !activeCell_[k]) addedCells_[added++] = static_cast<int>(k);
+  }
+  std::swap(activeCell_, nextCell_);
+  if (active.empty() && !baseClassOf_.empty())
+    restoreBaseClasses();
+  else if (!(onlyAdded && splitByAddedCells(added)))
+    classifyAll(activeStarts, active);
+  std::fill(membersListed_.begin(), membersListed_.begin() + classCount_, 0);
+  memberListEnd_ = 0;
+}
+
+void EntryClasses::classifyAll(std::span<const uint32_t> activeStarts,
+                               std::span<const int> active) {
   uint64_t keyCount = 0;
   if (numberCombinations(activeStarts, active, keyCount)) {
     classesByKey(keyCount);
@@ -158,6 +191,7 @@ void EntryClasses::classify(std::span<const uint32_t> activeStarts, std::span<co
     for (int i = 0; i < entries_; ++i) {
       classOf_[i] = firstMember_[i] = i;
       lowestFrequency_[i] = highestFrequency_[i] = frequencies_[i];
+      sizes_[i] = 1;
     }
     classCount_ = entries_;
   }
@@ -169,8 +203,82 @@ void EntryClasses::classify(std::span<const uint32_t> activeStarts, std::span<co
     }
   }
   listCells();
-  std::fill(membersListed_.begin(), membersListed_.begin() + classCount_, 0);
-  memberListEnd_ = 0;
+}
+
+bool EntryClasses::splitByAddedCells(int added) {
+  size_t moving = 0;
+  for (int k = 0; k < added; ++k)
+    moving += cellEntryStarts_[addedCells_[k] + 1] - cellEntryStarts_[addedCells_[k]];
+  // Each moving entry makes at most one class.
+  if (static_cast<size_t>(classCount_) + moving > static_cast<size_t>(entries_)) return false;
+  for (int k = 0; k < added; ++k) splitByCell(addedCells_[k]);
+  return true;
+}
+
+// A class left by some of its members keeps its frequency range, which
+// still holds every member's.
+void EntryClasses::splitByCell(int cell) {
+  if (++splitStamp_ == 0) {
+    std::fill(splitStamps_.begin(), splitStamps_.end(), 0);
+    splitStamp_ = 1;
+  }
+  for (uint32_t j = cellEntryStarts_[cell]; j < cellEntryStarts_[cell + 1]; ++j) {
+    const int i = cellEntries_[j];
+    const int from = classOf_[i];
+    const float f = frequencies_[i];
+    if (splitStamps_[from] != splitStamp_) {
+      splitStamps_[from] = splitStamp_;
+      const int to = classCount_++;
+      splitInto_[from] = to;
+      classSpan_[to] = classSpan_[from];
+      classGroup_[to] = classGroup_[from];
+      firstMember_[to] = i;
+      lowestFrequency_[to] = highestFrequency_[to] = f;
+      sizes_[to] = 0;
+      // The cells of `from` with `cell` in its place: cells ascend with
+      // their positions, one to a position.
+      uint32_t end = cellStarts_[to];
+      bool placed = false;
+      for (int c : cells(from)) {
+        if (!placed && cell < c) {
+          cellList_[end++] = cell;
+          placed = true;
+        }
+        cellList_[end++] = c;
+      }
+      if (!placed) cellList_[end++] = cell;
+      cellStarts_[to + 1] = end;
+    }
+    const int to = splitInto_[from];
+    classOf_[i] = to;
+    --sizes_[from];
+    ++sizes_[to];
+    lowestFrequency_[to] = f < lowestFrequency_[to] ? f : lowestFrequency_[to];
+    highestFrequency_[to] = f > highestFrequency_[to] ? f : highestFrequency_[to];
+  }
+}
+
+void EntryClasses::saveBaseClasses() {
+  const int n = classCount_;
+  baseClassOf_ = classOf_;
+  baseClasses_.assign(firstMember_.begin(), firstMember_.begin() + n);
+  baseSpans_.assign(classSpan_.begin(), classSpan_.begin() + n);
+  baseGroups_.assign(classGroup_.begin(), classGroup_.begin() + n);
+  baseLowest_.assign(lowestFrequency_.begin(), lowestFrequency_.begin() + n);
+  baseHighest_.assign(highestFrequency_.begin(), highestFrequency_.begin() + n);
+  baseSizes_.assign(sizes_.begin(), sizes_.begin() + n);
+}
+
+void EntryClasses::restoreBaseClasses() {
+  classCount_ = static_cast<int>(baseClasses_.size());
+  std::copy(baseClassOf_.begin(), baseClassOf_.end(), classOf_.begin());
+  std::copy(baseClasses_.begin(), baseClasses_.end(), firstMember_.begin());
+  std::copy(baseSpans_.begin(), baseSpans_.end(), classSpan_.begin());
+  std::copy(baseGroups_.begin(), baseGroups_.end(), classGroup_.begin());
+  std::copy(baseLowest_.begin(), baseLowest_.end(), lowestFrequency_.begin());
+  std::copy(baseHighest_.begin(), baseHighest_.end(), highestFrequency_.begin());
+  std::copy(baseSizes_.begin(), baseSizes_.end(), sizes_.begin());
+  std::fill(cellStarts_.begin(), cellStarts_.begin() + classCount_ + 1, 0);
 }
 
 // key(i) = spanGroup(i) + C x (sum over p of digit(p) x radix(p)), where
@@ -228,10 +336,12 @@ void EntryClasses::classesByKey(uint64_t keyCount) {
       stamps[slot] = stamp_;
       firstMember_[classCount_] = i;
       lowest[classCount_] = highest[classCount_] = f;
+      sizes_[classCount_] = 0;
       classes[slot] = classCount_++;
     }
     const int c = classes[slot];
     classOf_[i] = c;
+    ++sizes_[c];
     lowest[c] = f < lowest[c] ? f : lowest[c];
     highest[c] = f > highest[c] ? f : highest[c];
   };

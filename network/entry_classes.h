@@ -25,17 +25,23 @@ class EntryClasses {
  public:
   // For `spans.size()` entries over `positions` x `units`: `columns` holds
   // the unit of entry i at position p at p * entries + i (-1 for none or
-  // beyond its span), `groups` each entry's group (all 0 when empty).
-  // Frequencies are kept for their range per class. One class, no active
-  // units, until classify().
+  // beyond its span), and the entries with unit u at position p (within
+  // their span) are cellEntries[k] for k from cellEntryStarts[p * units + u]
+  // to cellEntryStarts[p * units + u + 1], ascending; `groups` holds each
+  // entry's group (all 0 when empty). Frequencies are kept for their range
+  // per class. The classes of no active unit until classify(). The tables
+  // are the caller's, and must outlive this object.
   void build(int positions, int units, std::span<const int> spans, std::span<const int> groups,
-             std::span<const float> frequencies, const int* columns);
+             std::span<const float> frequencies, const int* columns,
+             const uint32_t* cellEntryStarts, const int* cellEntries);
 
   // The classes for the active units `active` (units of position p, ascending,
   // from activeStarts[p] to activeStarts[p + 1]).
   void classify(std::span<const uint32_t> activeStarts, std::span<const int> active);
 
+  // How many classes; some may have no members left (size 0).
   int count() const { return classCount_; }
+  int size(int c) const { return sizes_[c]; }
   // The class of every entry, by index.
   const int* classOf() const { return classOf_.data(); }
   // The members of class c, ascending. A class's list is made on the first
@@ -50,7 +56,8 @@ class EntryClasses {
   }
   int span(int c) const { return classSpan_[c]; }
   int group(int c) const { return classGroup_[c]; }
-  // The lowest and highest frequency of its members; both NaN when one is.
+  // A range that holds the frequency of every member (their lowest and
+  // highest, or wider after a split); both ends NaN when one is NaN.
   float lowestFrequency(int c) const { return lowestFrequency_[c]; }
   float highestFrequency(int c) const { return highestFrequency_[c]; }
   // The same over every entry.
@@ -58,6 +65,16 @@ class EntryClasses {
   float highestFrequency() const { return highestOfAll_; }
 
  private:
+  // Every entry classified anew for the active cells.
+  void classifyAll(std::span<const uint32_t> activeStarts, std::span<const int> active);
+  // The classes split by the `added` cells of addedCells_; false, with
+  // nothing changed, when they would need more classes than there is room
+  // for.
+  bool splitByAddedCells(int added);
+  void splitByCell(int cell);
+  // The classes of no active unit, kept from build().
+  void saveBaseClasses();
+  void restoreBaseClasses();
   // The mixed-radix numbers of every entry's combination into keys_, and
   // how many numbers there are into keyCount; false when they do not fit
   // 64 bits.
@@ -74,6 +91,8 @@ class EntryClasses {
   int units_ = 0;
   int entries_ = 0;
   const int* columns_ = nullptr;
+  const uint32_t* cellEntryStarts_ = nullptr;
+  const int* cellEntries_ = nullptr;
   std::vector<int> spans_;
   std::vector<int> groups_;
   std::vector<float> frequencies_;
@@ -102,10 +121,24 @@ class EntryClasses {
   std::vector<int> cellList_;
   std::vector<int> classSpan_;
   std::vector<int> classGroup_;
+  std::vector<int> sizes_;
+  // The classes of no active unit.
+  std::vector<int> baseClassOf_;
+  std::vector<int> baseClasses_;  // first members
+  std::vector<int> baseSpans_;
+  std::vector<int> baseGroups_;
+  std::vector<float> baseLowest_;
+  std::vector<float> baseHighest_;
+  std::vector<int> baseSizes_;
 
   // Work space of classify().
   std::vector<uint64_t> keys_;
   std::vector<uint8_t> activeCell_;  // 1 for the active cells p * units + u
+  std::vector<uint8_t> nextCell_;
+  std::vector<int> addedCells_;
+  std::vector<int> splitInto_;  // by class, valid where splitStamps_ is splitStamp_
+  std::vector<uint32_t> splitStamps_;
+  uint32_t splitStamp_ = 0;
   std::vector<int> activePositions_;  // the positions with active units, ascending
   int activePositionCount_ = 0;
   std::vector<uint64_t> keyDigits_;  // per unit + 1 of one position

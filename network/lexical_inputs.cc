@@ -129,6 +129,15 @@ void LexicalInputs::build(const Lexicon& lexicon, int positions, int units, bool
       if (c >= 0 && c < units) lists->columns[static_cast<size_t>(p) * count + i] = c;
     }
   }
+  buildCompressedLists(static_cast<size_t>(positions) * units, lists->cellEntryStarts,
+                       lists->cellEntries, [&](auto visit) {
+                         for (int i = 0; i < count; ++i) {
+                           for (int p = 0; p < positions; ++p) {
+                             const int c = lists->columns[static_cast<size_t>(p) * count + i];
+                             if (c >= 0) visit(static_cast<size_t>(p) * units + c, i);
+                           }
+                         }
+                       });
 
   for (int i = 0; i < count; ++i) {
     if (!strictlyAscending(lexicon.links(i))) lists->linkOrdered.push_back(i);
@@ -153,7 +162,8 @@ void LexicalInputs::buildState() {
   const Lists& lists = *lists_;
   const size_t count = lists.spans.size();
   classes_.build(lists.positions, lists.units, lists.spans, lists.groups,
-                 lists.lexicon->frequencies(), lists.columns.data());
+                 lists.lexicon->frequencies(), lists.columns.data(),
+                 lists.cellEntryStarts.data(), lists.cellEntries.data());
   classMatched_.assign(count, 0.0f);
   matched_.assign(count, 0.0f);
   covered_.assign(count, 0.0f);

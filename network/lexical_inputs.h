@@ -98,6 +98,10 @@ class LexicalInputs {
     std::vector<int> groups;
     // The unit of entry i at position p, or -1 for none, at p * entries + i.
     std::vector<int> columns;
+    // The entries with unit u at position p, ascending: cellEntries from
+    // cellEntryStarts[p * units + u] to cellEntryStarts[p * units + u + 1].
+    std::vector<uint32_t> cellEntryStarts;
+    std::vector<int> cellEntries;
     // The entries with ascending links that entry j of the other lexicon is
     // linked to, ascending: targets from targetStarts[j] to
     // targetStarts[j + 1].

@@ -179,6 +179,7 @@ bool Lexicon::listEntriesThatMayMove(float frequencyScale) {
   size_t n = 0;
   for (size_t k = 0; k < ownerCount_; ++k) stepped_[n++] = owners_[k];
   for (int c = 0; c < classes.count(); ++c) {
+    if (classes.size(c) == 0) continue;
     const float net = classNets_[c];
     if (staysAtZero(0.0f, net + classes.lowestFrequency() * frequencyScale) &&
         staysAtZero(0.0f, net + classes.highestFrequency() * frequencyScale))

@@ -2,7 +2,9 @@
 // exactly when they have the same span, the same group and, at every
 // position they cover, the same active unit or none. Random lexicons, with
 // few and with many active units (keys by table, by hash, and too many
-// combinations for 64 bits, where every entry is a class of its own).
+// combinations for 64 bits, where every entry is a class of its own), and
+// active units that grow (classes split), shrink (classified anew) and
+// vanish (the classes of no active unit).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +26,8 @@ struct Lexicon {
   std::vector<int> groups;
   std::vector<float> frequencies;
   std::vector<int> columns;  // p * entries + i
+  std::vector<uint32_t> cellEntryStarts;
+  std::vector<int> cellEntries;
   std::vector<uint32_t> activeStarts;
   std::vector<int> active;
 
@@ -44,10 +48,27 @@ struct Lexicon {
   }
 };
 
+void setActive(Lexicon& l, const std::vector<std::set<int>>& active) {
+  l.active.clear();
+  l.activeStarts.assign(1, 0);
+  for (const std::set<int>& units : active) {
+    l.active.insert(l.active.end(), units.begin(), units.end());
+    l.activeStarts.push_back(static_cast<uint32_t>(l.active.size()));
+  }
+}
+
+// The active units of `l` by position.
+std::vector<std::set<int>> activeSets(const Lexicon& l) {
+  std::vector<std::set<int>> sets(l.positions);
+  for (int p = 0; p < l.positions; ++p)
+    sets[p].insert(l.active.begin() + l.activeStarts[p], l.active.begin() + l.activeStarts[p + 1]);
+  return sets;
+}
+
 Lexicon randomLexicon(int entries, int positions, int units, int activePerPosition,
                       bool withGroups, uint32_t seed) {
   std::mt19937 random(seed);
-  Lexicon l{positions, units, {}, {}, {}, {}, {}, {}};
+  Lexicon l{positions, units, {}, {}, {}, {}, {}, {}, {}, {}};
   for (int i = 0; i < entries; ++i) {
     l.spans.push_back(static_cast<int>(random() % (positions + 1)));
     if (withGroups) l.groups.push_back(static_cast<int>(random() % 3));
@@ -60,20 +81,28 @@ Lexicon randomLexicon(int entries, int positions, int units, int activePerPositi
       if (p < l.spans[i]) l.columns[static_cast<size_t>(p) * entries + i] = random() % units;
     }
   }
-  l.activeStarts.push_back(0);
-  for (int p = 0; p < positions; ++p) {
-    std::set<int> units_at;
-    while (static_cast<int>(units_at.size()) < activePerPosition)
-      units_at.insert(static_cast<int>(random() % units));
-    l.active.insert(l.active.end(), units_at.begin(), units_at.end());
-    l.activeStarts.push_back(static_cast<uint32_t>(l.active.size()));
+  l.cellEntryStarts.assign(static_cast<size_t>(positions) * units + 1, 0);
+  for (int cell = 0; cell < positions * units; ++cell) {
+    for (int i = 0; i < entries; ++i) {
+      if (l.code(cell / units, i) == cell % units) l.cellEntries.push_back(i);
+    }
+    l.cellEntryStarts[cell + 1] = static_cast<uint32_t>(l.cellEntries.size());
   }
+  std::vector<std::set<int>> active(positions);
+  for (int p = 0; p < positions; ++p) {
+    while (static_cast<int>(active[p].size()) < activePerPosition)
+      active[p].insert(static_cast<int>(random() % units));
+  }
+  setActive(l, active);
   return l;
 }
 
 // Every property of the classes, against the signatures; with
-// `onePerEntry`, every entry is a class of its own.
-void expectClassesOf(const Lexicon& l, const EntryClasses& classes, bool onePerEntry) {
+// `onePerEntry`, every entry is a class of its own; with `mayRepeat`, two
+// classes may have one combination (one class per entry may have been
+// needed).
+void expectClassesOf(const Lexicon& l, const EntryClasses& classes, bool onePerEntry,
+                     bool mayRepeat) {
   if (onePerEntry) {
     EXPECT_EQ(classes.count(), l.entries());
   }
@@ -81,9 +110,10 @@ void expectClassesOf(const Lexicon& l, const EntryClasses& classes, bool onePerE
   std::vector<int> seen(l.entries(), 0);
   for (int c = 0; c < classes.count(); ++c) {
     const auto members = classes.members(c);
-    ASSERT_FALSE(members.empty()) << c;
+    EXPECT_EQ(static_cast<size_t>(classes.size(c)), members.size());
+    if (members.empty()) continue;
     const std::vector<int> signature = l.signature(members[0]);
-    if (!onePerEntry) {
+    if (!onePerEntry && !mayRepeat) {
       ASSERT_EQ(classOfSignature.count(signature), 0u) << "two classes for one combination";
     }
     classOfSignature[signature] = c;
@@ -102,8 +132,8 @@ void expectClassesOf(const Lexicon& l, const EntryClasses& classes, bool onePerE
     }
     EXPECT_EQ(classes.span(c), l.spans[members[0]]);
     EXPECT_EQ(classes.group(c), l.groups.empty() ? 0 : l.groups[members[0]]);
-    EXPECT_EQ(classes.lowestFrequency(c), lowest);
-    EXPECT_EQ(classes.highestFrequency(c), highest);
+    EXPECT_LE(classes.lowestFrequency(c), lowest);
+    EXPECT_GE(classes.highestFrequency(c), highest);
     std::vector<int> cells;
     for (int p = 0; p < l.positions; ++p) {
       if (signature[2 + p] >= 0) cells.push_back(p * l.units + signature[2 + p]);
@@ -134,16 +164,25 @@ TEST(EntryClasses, ClassesAreTheDistinctCombinations) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Lexicon l = randomLexicon(c.entries, c.positions, c.units, c.activePerPosition,
-                                    c.withGroups, 17 + c.entries);
+    Lexicon l = randomLexicon(c.entries, c.positions, c.units, c.activePerPosition,
+                              c.withGroups, 17 + c.entries);
     EntryClasses classes;
-    classes.build(l.positions, l.units, l.spans, l.groups, l.frequencies, l.columns.data());
-    classes.classify(l.activeStarts, l.active);
-    expectClassesOf(l, classes, c.onePerEntry);
-    // Classified again with other active units, then back: the same classes.
-    classes.classify(std::vector<uint32_t>(l.positions + 1, 0), {});
-    classes.classify(l.activeStarts, l.active);
-    expectClassesOf(l, classes, c.onePerEntry);
+    classes.build(l.positions, l.units, l.spans, l.groups, l.frequencies, l.columns.data(),
+                  l.cellEntryStarts.data(), l.cellEntries.data());
+    const std::vector<std::set<int>> first = activeSets(l);
+    std::vector<std::set<int>> grown = first;
+    for (int p = 0; p < l.positions; p += 2) grown[p].insert((p * 7) % l.units);
+    std::vector<std::set<int>> shrunk = grown;
+    for (int p = 1; p < l.positions; p += 3) shrunk[p].clear();
+    const std::vector<std::set<int>> none(l.positions);
+    using Sets = std::vector<std::set<int>>;
+    const std::vector<const Sets*> sequence{&none, &first, &grown, &grown, &shrunk, &none, &first};
+    for (const Sets* sets : sequence) {
+      setActive(l, *sets);
+      classes.classify(l.activeStarts, l.active);
+      expectClassesOf(l, classes, c.onePerEntry && (sets == &first || sets == &grown),
+                      c.onePerEntry);
+    }
   }
 }
 
@@ -152,7 +191,8 @@ TEST(EntryClasses, AMemberWithNaNFrequencyMakesTheRangeNaN) {
   for (int& span : l.spans) span = 3;
   l.frequencies[20] = NAN;
   EntryClasses classes;
-  classes.build(l.positions, l.units, l.spans, l.groups, l.frequencies, l.columns.data());
+  classes.build(l.positions, l.units, l.spans, l.groups, l.frequencies, l.columns.data(),
+                l.cellEntryStarts.data(), l.cellEntries.data());
   ASSERT_EQ(classes.count(), 1);
   EXPECT_TRUE(std::isnan(classes.lowestFrequency(0)));
   EXPECT_TRUE(std::isnan(classes.highestFrequency(0)));

@@ -189,8 +189,10 @@ std::shared_ptr<LexiconEntries> sameEntries(int count, const std::vector<float>&
 // unit.
 void oneClass(const Lexicon& lexicon, EntryClasses& classes) {
   static const std::vector<int> noUnits(1000, -1);
+  static const std::vector<uint32_t> noEntries(2, 0);
   const std::vector<int> spans(lexicon.count(), 1);
-  classes.build(1, 1, spans, {}, lexicon.entries()->frequencies(), noUnits.data());
+  classes.build(1, 1, spans, {}, lexicon.entries()->frequencies(), noUnits.data(),
+                noEntries.data(), nullptr);
   ASSERT_EQ(classes.count(), 1);
 }
 
