@@ -38,16 +38,14 @@ void addDigits(uint64_t* keys, const int* column, const uint64_t* digits, int co
   for (int i = 0; i < count; ++i) keys[i] += digits[column[i] + 1];
 }
 
-// The lowest and highest value(v) over `values`; both NaN when one is NaN,
-// both 0 for none.
-template <typename Values, typename Value>
-std::pair<float, float> rangeOf(const Values& values, Value value) {
+// The lowest and highest of `values`; both NaN when one is NaN, both 0 for
+// none.
+std::pair<float, float> rangeOf(std::span<const float> values) {
   if (values.empty()) return {0.0f, 0.0f};
-  float lowest = value(values[0]);
+  float lowest = values[0];
   float highest = lowest;
   bool nan = false;
-  for (auto v : values) {
-    const float f = value(v);
+  for (float f : values) {
     nan |= f != f;
     lowest = f < lowest ? f : lowest;
     highest = f > highest ? f : highest;
@@ -109,7 +107,7 @@ void EntryClasses::build(int positions, int units, std::span<const int> spans,
   else
     groups_.assign(groups.begin(), groups.end());
   frequencies_.assign(frequencies.begin(), frequencies.end());
-  std::tie(lowestOfAll_, highestOfAll_) = rangeOf(frequencies_, [](float f) { return f; });
+  std::tie(lowestOfAll_, highestOfAll_) = rangeOf(frequencies_);
   anyFrequencyNaN_ = std::isnan(lowestOfAll_);
   std::map<std::pair<int, int>, uint32_t> numbers;
   spanGroup_.resize(entries_);

@@ -8,7 +8,8 @@
 // them. Their matched sums then add the same activations in the same
 // position order, bit for bit. The classes depend only on which units are
 // active, which changes a few times in a run, so classify() is called only
-// when it does.
+// when it does; when units were only added, it splits the classes it has,
+// which may leave some of them empty.
 //
 // Nothing is allocated after build(). When the distinct combinations cannot
 // be numbered in 64 bits, every entry is a class of its own.
