@@ -125,6 +125,23 @@ void drawAcceptedPairsAvx2(RandomStream& random, int count, float* u1, float* s)
 }
 #endif
 
+// out[k] = in[k] + u1[k] x factor[k] x sd for k from 0 to count - 1.
+[[gnu::always_inline]] inline void addSamples(const float* in, const float* u1,
+                                              const float* factor, float sd, float* out,
+                                              int count) {
+  for (int k = 0; k < count; ++k) out[k] = in[k] + u1[k] * factor[k] * sd;
+}
+
+void addSamplesGeneric(const float* in, const float* u1, const float* factor, float sd,
+                       float* out, int count) {
+  addSamples(in, u1, factor, sd, out, count);
+}
+
+VELM_AVX2 void addSamplesAvx2(const float* in, const float* u1, const float* factor, float sd,
+                              float* out, int count) {
+  addSamples(in, u1, factor, sd, out, count);
+}
+
 }  // namespace
 
 void addGaussianNoise(RandomStream& random, float sd, const float* in, float* out, int n) {
@@ -142,7 +159,8 @@ void addGaussianNoiseOn(VectorPath path, RandomStream& random, float sd, const f
     avx2 ? drawAcceptedPairsAvx2(random, count, u1, s)
          : drawAcceptedPairsGeneric(random, count, u1, s);
     noiseFactorsOn(path, s, factor, count);
-    for (int k = 0; k < count; ++k) out[start + k] = in[start + k] + u1[k] * factor[k] * sd;
+    avx2 ? addSamplesAvx2(in + start, u1, factor, sd, out + start, count)
+         : addSamplesGeneric(in + start, u1, factor, sd, out + start, count);
   }
 }
 

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "language/language.h"
 #include "network/activation_rule.h"
 #include "network/compressed_lists.h"
 #include "network/entry_classes.h"
 #include "network/lexicon.h"
+#include "network/vector_path.h"
 
 namespace velm {
 
@@ -32,6 +38,84 @@ void buildLists(const std::vector<int>& keys, size_t lists, std::vector<uint32_t
       if (keys[i] >= 0) visit(static_cast<size_t>(keys[i]), static_cast<int>(i));
     }
   });
+}
+
+// The link blocks of SemanticInputs::Lists, as sumLinksByBlock reads them.
+struct LinkBlocks {
+  int blocks;
+  const int* targets;
+  const int* lengths;
+  const uint32_t* steps;
+  const int* sources;
+  const float* strengths;
+};
+
+// Eight lanes of floats and of their bits.
+constexpr int kLanes = 8;
+using Floats = float __attribute__((vector_size(4 * kLanes)));
+using Ints = int32_t __attribute__((vector_size(4 * kLanes)));
+
+// s[indices[j]] into lane j of `a`.
+[[gnu::always_inline]] inline void gatherGeneric(const float* s, const int* indices, Floats& a) {
+  for (int j = 0; j < kLanes; ++j) a[j] = s[indices[j]];
+}
+
+// X(t) and Y(t) of every target of `b`, into excitation[t] and
+// activation[t]: the lanes of a block each add up their own target's links
+// in file order, all lanes in one vector. A source below the threshold, or
+// a lane past its target's links, counts as +0, and a source at -0 as -0:
+// either adds a zero, which changes no sum begun at +0 (such a sum is never
+// -0), so each sum has the bits of the plain loop over the target's links.
+template <typename Gather>
+[[gnu::always_inline]] inline void sumLinksByBlock(const LinkBlocks& b, const float* s,
+                                                   float threshold, float* excitation,
+                                                   float* activation, Gather gather) {
+  Floats thresholds;
+  for (int j = 0; j < kLanes; ++j) thresholds[j] = threshold;
+  for (int block = 0; block < b.blocks; ++block) {
+    const int* sources = b.sources + b.steps[block] * kLanes;
+    const float* strengths = b.strengths + b.steps[block] * kLanes;
+    const int steps = static_cast<int>(b.steps[block + 1] - b.steps[block]);
+    Ints lengths;
+    std::memcpy(&lengths, b.lengths + block * kLanes, sizeof lengths);
+    Floats x = {};
+    Floats y = {};
+    for (int k = 0; k < steps; ++k) {
+      Floats a;
+      gather(s, sources + k * kLanes, a);
+      const Ints counts = (k < lengths) & (a >= thresholds);
+      const Floats counted = reinterpret_cast<Floats>(reinterpret_cast<Ints>(a) & counts);
+      Floats w;
+      std::memcpy(&w, strengths + k * kLanes, sizeof w);
+      x += w * counted;
+      y += counted;
+    }
+    for (int j = 0; j < kLanes; ++j) {
+      excitation[b.targets[block * kLanes + j]] = x[j];
+      activation[b.targets[block * kLanes + j]] = y[j];
+    }
+  }
+}
+
+void sumLinksByBlockGeneric(const LinkBlocks& b, const float* s, float threshold,
+                            float* excitation, float* activation) {
+  sumLinksByBlock(b, s, threshold, excitation, activation, gatherGeneric);
+}
+
+#if defined(__x86_64__)
+VELM_AVX2 inline void gatherAvx2(const float* s, const int* indices, Floats& a) {
+  const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices));
+  a = reinterpret_cast<Floats>(_mm256_i32gather_ps(s, at, 4));
+}
+#else
+inline void gatherAvx2(const float* s, const int* indices, Floats& a) {
+  gatherGeneric(s, indices, a);
+}
+#endif
+
+VELM_AVX2 void sumLinksByBlockAvx2(const LinkBlocks& b, const float* s, float threshold,
+                                   float* excitation, float* activation) {
+  sumLinksByBlock(b, s, threshold, excitation, activation, gatherAvx2);
 }
 
 }  // namespace
@@ -74,8 +158,41 @@ void SemanticInputs::build(const Language& language, int orthographicEntries,
   for (int u = 0; u < units; ++u) {
     if (lists->reachedByLink[u]) lists->linkedTargets.push_back(u);
   }
+  buildLinkBlocks(*lists);
   lists_ = std::move(lists);
   clearAllSums(units);
+}
+
+// Sorted by their number of links, the targets of a block have nearly as
+// many each, so that few lanes are idle.
+void SemanticInputs::buildLinkBlocks(Lists& lists) {
+  std::vector<int> targets = lists.linkedTargets;
+  const auto linkCount = [&](int t) { return lists.sourceStarts[t + 1] - lists.sourceStarts[t]; };
+  std::sort(targets.begin(), targets.end(), [&](int a, int b) {
+    return linkCount(a) != linkCount(b) ? linkCount(a) > linkCount(b) : a < b;
+  });
+  const size_t blocks = (targets.size() + kLinkLanes - 1) / kLinkLanes;
+  lists.blockTargets.assign(blocks * kLinkLanes, lists.units);
+  lists.blockLengths.assign(blocks * kLinkLanes, 0);
+  lists.blockSteps.assign(blocks + 1, 0);
+  for (size_t b = 0; b < blocks; ++b) {
+    const uint32_t steps = linkCount(targets[b * kLinkLanes]);
+    lists.blockSteps[b + 1] = lists.blockSteps[b] + steps;
+  }
+  lists.blockSources.assign(size_t{lists.blockSteps[blocks]} * kLinkLanes, 0);
+  lists.blockStrengths.assign(lists.blockSources.size(), 0.0f);
+  for (size_t n = 0; n < targets.size(); ++n) {
+    const int t = targets[n];
+    const size_t block = n / kLinkLanes;
+    const size_t lane = n % kLinkLanes;
+    lists.blockTargets[n] = t;
+    lists.blockLengths[n] = static_cast<int>(linkCount(t));
+    for (uint32_t k = 0; k < linkCount(t); ++k) {
+      const size_t place = (lists.blockSteps[block] + k) * kLinkLanes + lane;
+      lists.blockSources[place] = lists.sources[lists.sourceStarts[t] + k];
+      lists.blockStrengths[place] = lists.strengths[lists.sourceStarts[t] + k];
+    }
+  }
 }
 
 void SemanticInputs::shareLists(const SemanticInputs& other) {
@@ -84,8 +201,8 @@ void SemanticInputs::shareLists(const SemanticInputs& other) {
 }
 
 void SemanticInputs::clearAllSums(int units) {
-  linkExcitation_.assign(units, 0.0f);
-  linkActivation_.assign(units, 0.0f);
+  linkExcitation_.assign(units + 1, 0.0f);
+  linkActivation_.assign(units + 1, 0.0f);
   lexicalTerm_.assign(units, 0.0f);
   orthographicCompetitor_.assign(units, 0.0f);
   phonologicalCompetitor_.assign(units, 0.0f);
@@ -93,7 +210,8 @@ void SemanticInputs::clearAllSums(int units) {
   linkedUnits_.assign(units, 0);
   activeOrthographicUnits_.assign(units, 0);
   activePhonologicalUnits_.assign(units, 0);
-  linkedCount_ = orthographicCount_ = phonologicalCount_ = 0;
+  linked_ = {};
+  orthographicCount_ = phonologicalCount_ = 0;
   unitsWithInput_.assign(units, 0);
   sharedOrthographicEntries_ = keysOfLongerLists(lists_->orthographicUnitStarts);
   sharedPhonologicalEntries_ = keysOfLongerLists(lists_->phonologicalUnitStarts);
@@ -104,31 +222,40 @@ void SemanticInputs::clearAllSums(int units) {
   imageabilityTermUnitsValid_ = false;
 }
 
+// With most units active (as under noise) nearly every unit a link reaches
+// gets some active link, so every linked target is summed, by the link
+// blocks; otherwise only the targets of the active units' links, each one's
+// links in file order. Either way the other units' sums are 0, as they were.
 void SemanticInputs::sumLinks(const float* s, std::span<const int> nonZero, float threshold) {
+  static_assert(kLinkLanes == kLanes);
   const Lists& lists = *lists_;
+  if (nonZero.size() * 4 > static_cast<size_t>(lists.units)) {
+    linked_ = lists.linkedTargets;
+    const LinkBlocks blocks{static_cast<int>(lists.blockSteps.size()) - 1,
+                            lists.blockTargets.data(), lists.blockLengths.data(),
+                            lists.blockSteps.data(), lists.blockSources.data(),
+                            lists.blockStrengths.data()};
+    if (activeVectorPath() == VectorPath::Avx2)
+      sumLinksByBlockAvx2(blocks, s, threshold, linkExcitation_.data(), linkActivation_.data());
+    else
+      sumLinksByBlockGeneric(blocks, s, threshold, linkExcitation_.data(),
+                             linkActivation_.data());
+    return;
+  }
   const uint32_t* targetStarts = lists.targetStarts.data();
   const int* targets = lists.targets.data();
   const uint32_t* sourceStarts = lists.sourceStarts.data();
   const int* sources = lists.sources.data();
   const float* strengths = lists.strengths.data();
-  // The units some active link reaches, then each one's links in file order.
-  // With most units active (as under noise) that is nearly every unit a link
-  // reaches, so those are all summed instead; the others' sums come to 0,
-  // as they were.
-  int count = 0;
   int* reached = linkedUnits_.data();
-  if (nonZero.size() * 4 > static_cast<size_t>(lists.units)) {
-    count = static_cast<int>(lists.linkedTargets.size());
-    std::copy(lists.linkedTargets.begin(), lists.linkedTargets.end(), reached);
-  } else {
-    for (int f : nonZero) {
-      if (!(s[f] >= threshold)) continue;
-      for (uint32_t k = targetStarts[f]; k < targetStarts[f + 1]; ++k) {
-        const int t = targets[k];
-        if (!touched_[t]) {
-          touched_[t] = 1;
-          reached[count++] = t;
-        }
+  int count = 0;
+  for (int f : nonZero) {
+    if (!(s[f] >= threshold)) continue;
+    for (uint32_t k = targetStarts[f]; k < targetStarts[f + 1]; ++k) {
+      const int t = targets[k];
+      if (!touched_[t]) {
+        touched_[t] = 1;
+        reached[count++] = t;
       }
     }
   }
@@ -136,10 +263,9 @@ void SemanticInputs::sumLinks(const float* s, std::span<const int> nonZero, floa
     const int t = reached[n];
     float x = 0.0f;
     float y = 0.0f;
-    // A source below the threshold (or at 0) adds a zero, without a branch:
-    // with noise on, about half the sources are, in no order a predictor
-    // could follow. Adding a zero leaves the sums as they were, since a sum
-    // begun at +0 is never -0.
+    // A source below the threshold (or at 0) adds a zero, without a branch.
+    // Adding a zero leaves the sums as they were, since a sum begun at +0 is
+    // never -0.
     for (uint32_t k = sourceStarts[t]; k < sourceStarts[t + 1]; ++k) {
       const float a = s[sources[k]];
       const float counted = a >= threshold && a != 0.0f ? a : 0.0f;
@@ -150,7 +276,7 @@ void SemanticInputs::sumLinks(const float* s, std::span<const int> nonZero, floa
     linkActivation_[t] = y;
     touched_[t] = 0;
   }
-  linkedCount_ = count;
+  linked_ = {reached, static_cast<size_t>(count)};
 }
 
 template <typename Active>
@@ -203,9 +329,9 @@ float SemanticInputs::sumPhonological(const Lexicon& phonology, float threshold,
 }
 
 void SemanticInputs::clearSums() {
-  for (int n = 0; n < linkedCount_; ++n) {
-    linkExcitation_[linkedUnits_[n]] = 0.0f;
-    linkActivation_[linkedUnits_[n]] = 0.0f;
+  for (int u : linked_) {
+    linkExcitation_[u] = 0.0f;
+    linkActivation_[u] = 0.0f;
   }
   for (int n = 0; n < orthographicCount_; ++n) {
     lexicalTerm_[activeOrthographicUnits_[n]] = 0.0f;
@@ -215,7 +341,8 @@ void SemanticInputs::clearSums() {
     lexicalTerm_[activePhonologicalUnits_[n]] = 0.0f;
     phonologicalCompetitor_[activePhonologicalUnits_[n]] = 0.0f;
   }
-  linkedCount_ = orthographicCount_ = phonologicalCount_ = 0;
+  linked_ = {};
+  orthographicCount_ = phonologicalCount_ = 0;
 }
 
 // Only the order of the operations on one entry matters, and that is the
@@ -325,7 +452,7 @@ std::span<const int> SemanticInputs::unitsWithInput(std::span<const int> nonZero
   int count = 0;
   for (int u : nonZero) noteUnitWithInput(u, count);
   if (target >= 0) noteUnitWithInput(target, count);
-  for (int n = 0; n < linkedCount_; ++n) noteUnitWithInput(linkedUnits_[n], count);
+  for (int u : linked_) noteUnitWithInput(u, count);
   for (int n = 0; n < orthographicCount_; ++n)
     noteUnitWithInput(activeOrthographicUnits_[n], count);
   for (int n = 0; n < phonologicalCount_; ++n)

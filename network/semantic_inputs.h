@@ -87,6 +87,7 @@ class SemanticInputs {
                                       float imageabilityScale);
 
  private:
+  static constexpr int kLinkLanes = 8;
   // Everything build() derives from the language.
   struct Lists {
     int units = 0;
@@ -102,6 +103,19 @@ class SemanticInputs {
     std::vector<uint32_t> sourceStarts;
     std::vector<int> sources;
     std::vector<float> strengths;
+    // The same links by target in blocks of kLinkLanes targets, the targets
+    // with the most links first: block b has blockSteps[b + 1] -
+    // blockSteps[b] steps, and step k of it the k-th links of its targets
+    // (lane j of a step is that of target blockTargets[b x kLinkLanes + j]),
+    // at blockSources and blockStrengths from kLinkLanes x blockSteps[b] on.
+    // A target with fewer links than its block has steps has blockLengths of
+    // them; a lane of the last block with no target has 0 links and the
+    // spare target `units`.
+    std::vector<int> blockTargets;
+    std::vector<int> blockLengths;
+    std::vector<uint32_t> blockSteps;
+    std::vector<int> blockSources;
+    std::vector<float> blockStrengths;
     // The units of every orthographic and phonological entry, ascending.
     std::vector<uint32_t> orthographicUnitStarts;
     std::vector<int> orthographicUnits;
@@ -114,6 +128,8 @@ class SemanticInputs {
   template <typename Active>
   int activeUnits(const Lexicon& lexicon, const std::vector<uint32_t>& starts,
                   const std::vector<int>& units, Active active, int* buffer);
+  // The links of `lists` by target in blocks of kLinkLanes targets.
+  static void buildLinkBlocks(Lists& lists);
   // Every sum and work list of `units` units, all 0.
   void clearAllSums(int units);
   // The units with an imageability term, for `imageabilityScale`.
@@ -122,19 +138,21 @@ class SemanticInputs {
   void noteUnitWithInput(int u, int& count);
 
   std::shared_ptr<const Lists> lists_;
-  // Per-cycle sums and work lists.
+  // Per-cycle sums and work lists; the link sums have a spare place after
+  // the units' for the lanes of the link blocks with no target.
   std::vector<float> linkExcitation_;
   std::vector<float> linkActivation_;
   std::vector<float> lexicalTerm_;
   std::vector<float> orthographicCompetitor_;
   std::vector<float> phonologicalCompetitor_;
   std::vector<uint8_t> touched_;
-  // The units whose sums this cycle wrote: by the links, by the orthographic
-  // and by the phonological entries, each with its count.
+  // The units whose sums this cycle wrote: by the links (linked_: in
+  // linkedUnits_, or every linked target; until clearSums), and by the
+  // orthographic and by the phonological entries, each with its count.
   std::vector<int> linkedUnits_;
+  std::span<const int> linked_;
   std::vector<int> activeOrthographicUnits_;
   std::vector<int> activePhonologicalUnits_;
-  int linkedCount_ = 0;
   int orthographicCount_ = 0;
   int phonologicalCount_ = 0;
   std::vector<int> unitsWithInput_;

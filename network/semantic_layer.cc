@@ -4,9 +4,12 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "network/activation_rule.h"
 #include "network/gaussian_noise.h"
-#include "network/nonzero_scan.h"
 #include "network/vector_path.h"
 
 namespace velm {
@@ -33,6 +36,25 @@ void updateEveryUnitGeneric(float* activation, float* net, int n, float rate, bo
 VELM_AVX2 void updateEveryUnitAvx2(float* activation, float* net, int n, float rate, bool& flag,
                                    float decay, float decayTrigger) {
   updateEveryUnit(activation, net, n, rate, flag, decay, decayTrigger);
+}
+
+// Bit k set for each a[k] that is not 0 of either sign (NaN included), for
+// the `count` (at most kMaskBlock) values of `a`; a full block four at a
+// time in SSE registers, where an unordered not-equal holds for NaN.
+constexpr int kMaskBlock = 32;
+inline uint32_t nonZeroMask(const float* a, int count) {
+  uint32_t mask = 0;
+  int k = 0;
+#if defined(__x86_64__)
+  if (count == kMaskBlock) {
+    for (; k < kMaskBlock; k += 4) {
+      const __m128 notZero = _mm_cmpneq_ps(_mm_loadu_ps(a + k), _mm_setzero_ps());
+      mask |= static_cast<uint32_t>(_mm_movemask_ps(notZero)) << k;
+    }
+  }
+#endif
+  for (; k < count; ++k) mask |= static_cast<uint32_t>(a[k] != 0.0f) << k;
+  return mask;
 }
 
 }  // namespace
@@ -164,24 +186,42 @@ void SemanticLayer::noteDecayFactor(float decay) {
   if (!(1.0f - decay >= 0.0f)) mayHoldNegativeZero_ = true;
 }
 
+// The sums run over the non-zero units alone, in unit order: a zero adds
+// nothing to a sum begun at +0 (such a sum is never -0). They are added
+// without branches, as under noise the units that are above the threshold
+// follow no pattern a predictor could learn.
 void SemanticLayer::addUpTotals(float threshold) {
+  listNonZeroUnits();
   float total = 0.0f;
   float above = 0.0f;
-  size_t nonZeroCount = 0;
-  forEachNonZero(activation_.data(), units(), [&](int u, float a) {
-    nonZero_[nonZeroCount++] = u;
+  for (size_t k = 0; k < nonZeroCount_; ++k) {
+    const float a = activation_[nonZero_[k]];
     total += a;
-    if (a >= threshold) above += a;
-  });
+    above += selectFloat(a >= threshold, a, 0.0f);
+  }
   totalActivation_ = total;
   totalAboveThreshold_ = above;
-  nonZeroCount_ = nonZeroCount;
+}
+
+// A block at a time: a mask of the block's non-zero units, then one step
+// per set bit, so that the branches follow the count of non-zero units
+// rather than which ones they are, which under noise follows no pattern a
+// predictor could learn.
+void SemanticLayer::listNonZeroUnits() {
+  const float* a = activation_.data();
+  const int n = units();
+  int* list = nonZero_.data();
+  size_t count = 0;
+  for (int from = 0; from < n; from += kMaskBlock) {
+    uint32_t nonZero = nonZeroMask(a + from, std::min(kMaskBlock, n - from));
+    for (; nonZero != 0; nonZero &= nonZero - 1)
+      list[count++] = from + std::countr_zero(nonZero);
+  }
+  nonZeroCount_ = count;
 }
 
 void SemanticLayer::noteNonZeroUnits() {
-  size_t nonZeroCount = 0;
-  forEachNonZero(activation_.data(), units(), [&](int u, float) { nonZero_[nonZeroCount++] = u; });
-  nonZeroCount_ = nonZeroCount;
+  listNonZeroUnits();
   mayHoldNegativeZero_ = std::any_of(activation_.begin(), activation_.end(), [](float a) {
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(-0.0f);
   });

@@ -64,6 +64,8 @@ class SemanticLayer {
   void noteDecayFactor(float decay);
   // The totals and the non-zero units of the current activations.
   void addUpTotals(float threshold);
+  // The non-zero units of the current activations into nonZero_.
+  void listNonZeroUnits();
   // The non-zero units, and whether any is at -0, for an update done
   // elsewhere.
   void noteNonZeroUnits();
