@@ -75,12 +75,13 @@ constexpr LanePacking packings() {
 }
 constexpr LanePacking kPackings = packings();
 
-// uniformOf of the numbers of eight words.
+// uniformOf of the numbers of eight words. Doubling a number's float and
+// dividing by 2^31 are both exact (powers of two, far from the ends of the
+// float range), so they are one exact multiplication by 2^-30.
 VELM_AVX2 inline __m256 uniformsOf(const uint32_t* words) {
   const __m256i numbers =
       _mm256_srli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(words)), 1);
-  const __m256 twice = _mm256_mul_ps(_mm256_set1_ps(2.0f), _mm256_cvtepi32_ps(numbers));
-  return _mm256_sub_ps(_mm256_mul_ps(twice, _mm256_set1_ps(1.0f / 2147483648.0f)),
+  return _mm256_sub_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(numbers), _mm256_set1_ps(0x1p-30f)),
                        _mm256_set1_ps(1.0f));
 }
 
