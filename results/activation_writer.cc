@@ -1,6 +1,8 @@
 #include "results/activation_writer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -84,18 +86,40 @@ std::string ActivationWriter::header(const Model& model) const {
 // Every position, whatever the minimum: the features presented there and the
 // stimulus character, or the blank beyond the stimulus.
 void ActivationWriter::appendFeatureLines(const Model& model) {
+  refreshFeatureLines(model);
+  size_t start = 0;
+  for (size_t end : featureLineEnds_) {
+    block_ += cyclePrefix_;
+    block_.append(featureLines_, start, end - start);
+    start = end;
+  }
+}
+
+void ActivationWriter::refreshFeatureLines(const Model& model) {
   const FeatureLayer& features = model.featureLayer();
   const std::string& stimulus = model.stimulus();
+  const size_t rowLength = static_cast<size_t>(features.features());
+  const size_t rowsLength = static_cast<size_t>(features.positions()) * rowLength;
+  bool same = stimulus == featureStimulus_ && featureRows_.size() == rowsLength &&
+              featureLineEnds_.size() == static_cast<size_t>(features.positions());
+  for (int p = 0; same && p < features.positions(); ++p)
+    same = std::memcmp(features.row(p), featureRows_.data() + p * rowLength, rowLength) == 0;
+  if (!featureLines_.empty()) return;
+  featureStimulus_ = stimulus;
+  featureRows_.resize(rowsLength);
+  featureLines_.clear();
+  featureLineEnds_.clear();
   for (int p = 0; p < features.positions(); ++p) {
-    block_ += cyclePrefix_;
-    block_ += "VF";
-    appendInteger(block_, p);
-    block_ += ' ';
     const uint8_t* row = features.row(p);
-    for (int f = 0; f < features.features(); ++f) block_ += row[f] ? '1' : '0';
-    block_ += ' ';
-    block_ += p < static_cast<int>(stimulus.size()) ? stimulus[p] : kBlank;
-    block_ += '\n';
+    if (rowLength != 0) std::memcpy(featureRows_.data() + p * rowLength, row, rowLength);
+    featureLines_ += "VF";
+    appendInteger(featureLines_, p);
+    featureLines_ += ' ';
+    for (size_t f = 0; f < rowLength; ++f) featureLines_ += row[f] ? '1' : '0';
+    featureLines_ += ' ';
+    featureLines_ += p < static_cast<int>(stimulus.size()) ? stimulus[p] : kBlank;
+    featureLines_ += '\n';
+    featureLineEnds_.push_back(featureLines_.size());
   }
 }
 
@@ -191,7 +215,33 @@ void ActivationWriter::appendActivation(const char* kind, float activation) {
   appendFixed(block_, activation);
 }
 
+// The line is put together in place and appended whole.
 void ActivationWriter::appendIndexedUnit(const char* kind, int index, float activation, char c) {
+  char line[kLineRoom + kFixedRoom];
+  char* at = line;
+  const size_t kindLength = std::strlen(kind);
+  if (cyclePrefix_.size() + kindLength > kLineRoom - 16) {
+    appendIndexedUnitSlowly(kind, index, activation, c);
+    return;
+  }
+  at = std::copy(cyclePrefix_.begin(), cyclePrefix_.end(), at);
+  at = std::copy(kind, kind + kindLength, at);
+  at = std::to_chars(at, at + 12, index).ptr;
+  *at++ = ' ';
+  char* end = writeFixed(at, activation);
+  if (end == nullptr) {
+    appendIndexedUnitSlowly(kind, index, activation, c);
+    return;
+  }
+  at = end;
+  *at++ = ' ';
+  *at++ = c;
+  *at++ = '\n';
+  block_.append(line, at);
+}
+
+void ActivationWriter::appendIndexedUnitSlowly(const char* kind, int index, float activation,
+                                               char c) {
   block_ += cyclePrefix_;
   block_ += kind;
   appendInteger(block_, index);

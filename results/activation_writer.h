@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/run_seed.h"
 #include "results/output_file.h"
@@ -79,6 +80,9 @@ class ActivationWriter {
  private:
   std::string header(const Model& model) const;
   void appendFeatureLines(const Model& model);
+  // The feature lines' text after "Cycle<C> " into featureLines_, when the
+  // stimulus or the features presented are not those it was made for.
+  void refreshFeatureLines(const Model& model);
   void appendLetterLines(const Model& model);
   void appendOrthographicLines(const Model& model);
   void appendSemanticLines(const Model& model);
@@ -92,6 +96,10 @@ class ActivationWriter {
   void appendActivation(const char* kind, float activation);
   // "Cycle<C> " + `kind` + <index> + " " + the activation + " " + `c`.
   void appendIndexedUnit(const char* kind, int index, float activation, char c);
+  void appendIndexedUnitSlowly(const char* kind, int index, float activation, char c);
+  // Room for a line's prefix, kind, index and the characters around the
+  // activation.
+  static constexpr size_t kLineRoom = 48;
   void appendTotal(const char* kind, float total);
 
   float minimum_;
@@ -107,6 +115,12 @@ class ActivationWriter {
   // their memory is reused.
   std::string block_;
   std::string cyclePrefix_;
+  // The feature lines change only with the stimulus: their text after the
+  // prefix, each line's end in it, and what they were made from.
+  std::string featureLines_;
+  std::vector<size_t> featureLineEnds_;
+  std::string featureStimulus_;
+  std::vector<uint8_t> featureRows_;
 };
 
 }  // namespace velm

@@ -12,6 +12,15 @@ namespace velm {
 // "inf" and "nan" as the C library spells them.
 void appendFixed(std::string& out, float value);
 
+// Room writeFixed needs at `out`.
+constexpr int kFixedRoom = 24;
+
+// Writes `value` as appendFixed appends it to `out`, which has room for
+// kFixedRoom characters, when its magnitude is below 10^12, and returns the
+// end of the text; returns null and writes nothing for larger magnitudes,
+// infinities and NaN.
+char* writeFixed(char* out, float value);
+
 // Appends `value` as "%d" writes it.
 void appendInteger(std::string& out, long value);
 

@@ -4,6 +4,7 @@
 #ifndef VELM_RESULTS_REPORTED_ACTIVATIONS_H_
 #define VELM_RESULTS_REPORTED_ACTIVATIONS_H_
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,23 @@ inline bool mayHoldReported(const float* block, int32_t threshold) {
   return any != 0;
 }
 
+// write(from + k, a[from + k]) for every k < n (n <= kBlock) with
+// a[from + k] >= minimum, in order: the comparisons are made into bytes in
+// one pass that vectorizes, and the bytes set are found eight at a time.
+template <typename Write>
+inline void writeReportedOf(const float* a, size_t from, size_t n, float minimum, Write write) {
+  uint8_t reported[kBlock] = {};
+  for (size_t k = 0; k < n; ++k) reported[k] = a[from + k] >= minimum;
+  for (size_t k = 0; k < n; k += 8) {
+    uint64_t set;
+    std::memcpy(&set, reported + k, sizeof set);
+    for (; set != 0; set &= set - 1) {
+      const size_t i = from + k + static_cast<size_t>(std::countr_zero(set)) / 8;
+      write(static_cast<int>(i), a[i]);
+    }
+  }
+}
+
 }  // namespace reported_detail
 
 // Calls write(index, activation) for every activation a >= minimum, in index
@@ -46,14 +64,11 @@ void forEachReported(std::span<const float> activations, float minimum, Write wr
     const int32_t threshold = std::bit_cast<int32_t>(minimum);
     for (; start + kBlock <= count; start += kBlock) {
       if (!reported_detail::mayHoldReported(a + start, threshold)) continue;
-      for (size_t i = start; i < start + kBlock; ++i) {
-        if (a[i] >= minimum) write(static_cast<int>(i), a[i]);
-      }
+      reported_detail::writeReportedOf(a, start, kBlock, minimum, write);
     }
   }
-  for (size_t i = start; i < count; ++i) {
-    if (a[i] >= minimum) write(static_cast<int>(i), a[i]);
-  }
+  for (; start < count; start += kBlock)
+    reported_detail::writeReportedOf(a, start, std::min(kBlock, count - start), minimum, write);
 }
 
 }  // namespace velm

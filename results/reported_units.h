@@ -17,10 +17,12 @@ namespace velm {
 // position by position.
 template <typename Visit>
 void forEachReportedPositionalUnit(const PositionalLayer& layer, float minimum, Visit visit) {
-  for (int p = 0; p < layer.positions(); ++p) {
-    std::span<const float> row(layer.activationRow(p), static_cast<size_t>(layer.units()));
-    forEachReported(row, minimum, [&](int j, float a) { visit(p, j, a); });
-  }
+  // The rows lie one after the other: scanned as one, in blocks across rows.
+  const int units = layer.units();
+  if (layer.positions() <= 0 || units <= 0) return;
+  std::span<const float> all(layer.activationRow(0),
+                             static_cast<size_t>(layer.positions()) * static_cast<size_t>(units));
+  forEachReported(all, minimum, [&](int k, float a) { visit(k / units, k % units, a); });
 }
 
 // visit(position, letter, activation).

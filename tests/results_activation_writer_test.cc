@@ -332,6 +332,27 @@ TEST_F(ActivationWriterTest, CycleNumbersRunOnUntilTheNextFile) {
   EXPECT_EQ(bat.front(), "Cycle1 VF0 0100 c");
 }
 
+// A prime, or a stimulus set between cycles, changes the features presented
+// within one file: every block shows the features of its own cycle.
+TEST_F(ActivationWriterTest, FeatureLinesFollowTheStimulusWithinAFile) {
+  Language language(testing::tinyLanguageDirectory());
+  Model model(language, false, 0, 0);
+  ActivationWriter writer(0.02f, 7, activationFileCreator(directory(), ".acts"));
+  model.setStimulus("cat");
+  writer.startFile(model, "cat");
+  std::vector<std::vector<std::string>> expected;
+  for (const char* stimulus : {"cat", "sees", "sees", "bat", "cat"}) {
+    model.setStimulus(stimulus);
+    model.runCycle();
+    writer.writeCycle(model);
+    expected.push_back(expectedBlock(model, static_cast<int>(expected.size()) + 1, 0.02f));
+  }
+  writer.close();
+  const std::vector<std::string> lines = readLines(dir_.file("cat.acts"));
+  for (size_t c = 0; c < expected.size(); ++c)
+    EXPECT_EQ(blockOf(lines, static_cast<int>(c) + 1), expected[c]) << "cycle " << c + 1;
+}
+
 TEST_F(ActivationWriterTest, UncreatableFileIsReported) {
   Language language(testing::tinyLanguageDirectory());
   Model model(language, false, 0, 0);
