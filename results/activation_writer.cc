@@ -104,7 +104,7 @@ void ActivationWriter::refreshFeatureLines(const Model& model) {
               featureLineEnds_.size() == static_cast<size_t>(features.positions());
   for (int p = 0; same && p < features.positions(); ++p)
     same = std::memcmp(features.row(p), featureRows_.data() + p * rowLength, rowLength) == 0;
-  if (!featureLines_.empty()) return;
+  if (same) return;
   featureStimulus_ = stimulus;
   featureRows_.resize(rowsLength);
   featureLines_.clear();
