@@ -100,18 +100,19 @@ void ActivationWriter::refreshFeatureLines(const Model& model) {
   const std::string& stimulus = model.stimulus();
   const size_t rowLength = static_cast<size_t>(features.features());
   const size_t rowsLength = static_cast<size_t>(features.positions()) * rowLength;
-  bool same = stimulus == featureStimulus_ && featureRows_.size() == rowsLength &&
-              featureLineEnds_.size() == static_cast<size_t>(features.positions());
-  for (int p = 0; same && p < features.positions(); ++p)
-    same = std::memcmp(features.row(p), featureRows_.data() + p * rowLength, rowLength) == 0;
-  if (same) return;
+  // The rows lie one after the other.
+  const uint8_t* rows = features.positions() > 0 ? features.row(0) : nullptr;
+  if (stimulus == featureStimulus_ && featureRows_.size() == rowsLength &&
+      featureLineEnds_.size() == static_cast<size_t>(features.positions()) &&
+      (rowsLength == 0 || std::memcmp(rows, featureRows_.data(), rowsLength) == 0))
+    return;
   featureStimulus_ = stimulus;
   featureRows_.resize(rowsLength);
   featureLines_.clear();
   featureLineEnds_.clear();
   for (int p = 0; p < features.positions(); ++p) {
     const uint8_t* row = features.row(p);
-    if (rowLength != 0) std::memcpy(featureRows_.data() + p * rowLength, row, rowLength);
+    std::copy(row, row + rowLength, featureRows_.begin() + p * rowLength);
     featureLines_ += "VF";
     appendInteger(featureLines_, p);
     featureLines_ += ' ';
@@ -208,7 +209,7 @@ void ActivationWriter::appendTotalLines(const Model& model) {
   appendTotal("TPh", model.phonemeLayer().totalActivation());
 }
 
-void ActivationWriter::appendActivation(const char* kind, float activation) {
+void ActivationWriter::appendActivation(std::string_view kind, float activation) {
   block_ += cyclePrefix_;
   block_ += kind;
   block_ += ' ';
@@ -216,16 +217,15 @@ void ActivationWriter::appendActivation(const char* kind, float activation) {
 }
 
 // The line is put together in place and appended whole.
-void ActivationWriter::appendIndexedUnit(const char* kind, int index, float activation, char c) {
+void ActivationWriter::appendIndexedUnit(std::string_view kind, int index, float activation, char c) {
   char line[kLineRoom + kFixedRoom];
   char* at = line;
-  const size_t kindLength = std::strlen(kind);
-  if (cyclePrefix_.size() + kindLength > kLineRoom - 16) {
+  if (cyclePrefix_.size() + kind.size() > kLineRoom - 16) {
     appendIndexedUnitSlowly(kind, index, activation, c);
     return;
   }
   at = std::copy(cyclePrefix_.begin(), cyclePrefix_.end(), at);
-  at = std::copy(kind, kind + kindLength, at);
+  at = std::copy(kind.begin(), kind.end(), at);
   at = std::to_chars(at, at + 12, index).ptr;
   *at++ = ' ';
   char* end = writeFixed(at, activation);
@@ -240,7 +240,7 @@ void ActivationWriter::appendIndexedUnit(const char* kind, int index, float acti
   block_.append(line, at);
 }
 
-void ActivationWriter::appendIndexedUnitSlowly(const char* kind, int index, float activation,
+void ActivationWriter::appendIndexedUnitSlowly(std::string_view kind, int index, float activation,
                                                char c) {
   block_ += cyclePrefix_;
   block_ += kind;
@@ -252,12 +252,12 @@ void ActivationWriter::appendIndexedUnitSlowly(const char* kind, int index, floa
   block_ += '\n';
 }
 
-void ActivationWriter::appendTotal(const char* kind, float total) {
+// "<kind> Cycle<C> " shares "Cycle<C> " with the unit lines.
+void ActivationWriter::appendTotal(std::string_view kind, float total) {
   if (!isReported(total)) return;
   block_ += kind;
-  block_ += " Cycle";
-  appendInteger(block_, cycle_);
   block_ += ' ';
+  block_ += cyclePrefix_;
   appendFixed(block_, total);
   block_ += '\n';
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/run_seed.h"
@@ -93,14 +94,14 @@ class ActivationWriter {
 
   bool isReported(float activation) const { return activation >= minimum_; }
   // "Cycle<C> ", then `kind`, then " " and the activation.
-  void appendActivation(const char* kind, float activation);
+  void appendActivation(std::string_view kind, float activation);
   // "Cycle<C> " + `kind` + <index> + " " + the activation + " " + `c`.
-  void appendIndexedUnit(const char* kind, int index, float activation, char c);
-  void appendIndexedUnitSlowly(const char* kind, int index, float activation, char c);
+  void appendIndexedUnit(std::string_view kind, int index, float activation, char c);
+  void appendIndexedUnitSlowly(std::string_view kind, int index, float activation, char c);
   // Room for a line's prefix, kind, index and the characters around the
   // activation.
   static constexpr size_t kLineRoom = 48;
-  void appendTotal(const char* kind, float total);
+  void appendTotal(std::string_view kind, float total);
 
   float minimum_;
   RunSeed randomSeed_;
