@@ -42,6 +42,19 @@ inline bool staysAtZero(float activation, float net) {
   return (std::bit_cast<uint32_t>(activation) == 0u) & (net < 0.0f) & (net > -HUGE_VALF);
 }
 
+// Whether decaying by `decay` may turn +0 into -0: only a factor 1 - decay
+// below 0 (or NaN) does; decay in [0, 1] never does. The rule itself never
+// makes -0 from +0, so a layer can hold -0 only after such a decay.
+inline bool decayMayMakeNegativeZero(float decay) { return !(1.0f - decay >= 0.0f); }
+
+// Whether any of the `count` activations `a` is -0.
+inline bool holdsNegativeZero(const float* a, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (std::bit_cast<uint32_t>(a[i]) == std::bit_cast<uint32_t>(-0.0f)) return true;
+  }
+  return false;
+}
+
 // `activation` shrunk by `decay`, clamped to [0, 1].
 inline float decayed(float activation, float decay) {
   float a = activation * (1.0f - decay);

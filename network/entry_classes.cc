@@ -197,7 +197,8 @@ void EntryClasses::classifyAll(std::span<const uint32_t> activeStarts,
   // with one are made NaN here.
   if (anyFrequencyNaN_) {
     for (int i = 0; i < entries_; ++i) {
-      if (std::isnan(frequencies_[i])) lowestFrequency_[classOf_[i]] = highestFrequency_[classOf_[i]] = NAN;
+      if (std::isnan(frequencies_[i]))
+        lowestFrequency_[classOf_[i]] = highestFrequency_[classOf_[i]] = NAN;
     }
   }
   listCells();

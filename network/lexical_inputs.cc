@@ -204,8 +204,9 @@ bool LexicalInputs::noteActiveUnits(const PositionalLayer& layer, float threshol
 
 // Classes are redone when the active units change after a cycle without a
 // change, or stay put after one; after a second change in a row, or with
-// many active units, the sums go by entry. A class's sum adds the activations of its active cells in
-// position order, as each of its members' sum would.
+// many active units, the sums go by entry. A class's sum adds the
+// activations of its active cells in position order, as each of its
+// members' sum would.
 void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
   const bool changed = noteActiveUnits(layer, threshold);
   if (changed) classesCurrent_ = false;
@@ -232,9 +233,6 @@ void LexicalInputs::sumMatches(const PositionalLayer& layer, float threshold) {
   }
 }
 
-// Up to a few active units at a position, a pass per unit; past that, one
-// pass that reads each entry's activation from a table of the position (+0
-// for units that are not active and for no unit).
 void LexicalInputs::spreadOverEntries() {
   if (!byClass_) return;
   const int count = static_cast<int>(matched_.size());
@@ -254,6 +252,9 @@ const float* LexicalInputs::coveredByEntry(const float* coverage) {
   return covered_.data();
 }
 
+// Up to a few active units at a position, a pass per unit; past that, one
+// pass that reads each entry's activation from a table of the position (+0
+// for units that are not active and for no unit).
 void LexicalInputs::sumMatchesByEntry(const PositionalLayer& layer) {
   const Lists& lists = *lists_;
   const int count = static_cast<int>(matched_.size());

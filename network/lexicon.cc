@@ -1,8 +1,6 @@
 #include "network/lexicon.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <utility>
 
@@ -178,14 +176,15 @@ bool Lexicon::listEntriesThatMayMove(float frequencyScale) {
   if (ownerCount_ > limit) return false;
   size_t n = 0;
   for (size_t k = 0; k < ownerCount_; ++k) stepped_[n++] = owners_[k];
+  const auto staysWithin = [frequencyScale](float net, float lowest, float highest) {
+    return staysAtZero(0.0f, net + lowest * frequencyScale) &&
+           staysAtZero(0.0f, net + highest * frequencyScale);
+  };
   for (int c = 0; c < classes.count(); ++c) {
     if (classes.size(c) == 0) continue;
     const float net = classNets_[c];
-    if (staysAtZero(0.0f, net + classes.lowestFrequency() * frequencyScale) &&
-        staysAtZero(0.0f, net + classes.highestFrequency() * frequencyScale))
-      continue;
-    if (staysAtZero(0.0f, net + classes.lowestFrequency(c) * frequencyScale) &&
-        staysAtZero(0.0f, net + classes.highestFrequency(c) * frequencyScale))
+    if (staysWithin(net, classes.lowestFrequency(), classes.highestFrequency()) ||
+        staysWithin(net, classes.lowestFrequency(c), classes.highestFrequency(c)))
       continue;
     const std::span<const int> members = classes.members(c);
     if (n + members.size() > limit) return false;
@@ -232,7 +231,7 @@ void Lexicon::endNetInputsByClass() {
 }
 
 void Lexicon::noteDecayFactor(float decay) {
-  if (!(1.0f - decay >= 0.0f)) mayHoldNegativeZero_ = true;
+  if (decayMayMakeNegativeZero(decay)) mayHoldNegativeZero_ = true;
 }
 
 // In passes: the noise draws in index order, the activation rule on every
@@ -292,9 +291,7 @@ void Lexicon::noteNonZeroEntries() {
   size_t nonZeroCount = 0;
   forEachNonZero(activations_.data(), count(), [&](int i, float) { nonZero_[nonZeroCount++] = i; });
   nonZeroCount_ = nonZeroCount;
-  mayHoldNegativeZero_ = std::any_of(activations_.begin(), activations_.end(), [](float a) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(-0.0f);
-  });
+  mayHoldNegativeZero_ = holdsNegativeZero(activations_.data(), count());
 }
 
 }  // namespace velm

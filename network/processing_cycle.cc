@@ -95,8 +95,10 @@ void setLexicalNetInputs(Lexicon& lexicon, LexicalInputs& inputs, const LexicalN
     const EntryClasses& classes = inputs.classes();
     lexicon.setNetInputsByClass(classes);
     float* classNet = lexicon.classNetInputs().data();
-    for (int c = 0; c < classes.count(); ++c)
-      classNet[c] = lexicalNetInput(t, 0.0f, inputs.classMatched(c), 0.0f, covered[classes.span(c)]);
+    for (int c = 0; c < classes.count(); ++c) {
+      classNet[c] =
+          lexicalNetInput(t, 0.0f, inputs.classMatched(c), 0.0f, covered[classes.span(c)]);
+    }
     auto own = [&](int i) {
       if (!lexicon.hasOwnNetInput(i)) lexicon.setOwnNetInput(i, netInput(i));
     };
@@ -217,14 +219,14 @@ void Model::computeOrthographicNetInputs() {
   orthographicInputs_.sumMatches(*letters_, p(LetterThreshold));
   orthographicInputs_.sumLinked(*phonology_, p(PhonlexThreshold), p(PhonlexOrthlexExcitation),
                                 p(PhonlexOrthlexInhibition));
-  // Every orthographic entry spans all letter positions.
   addUpCoverage(*letters_, letterCoverage_);
-  setLexicalNetInputs(*orthography_, orthographicInputs_,
-                      lexicalNetTerms(*orthography_, threshold,
-                                      phonology_->totalAboveThreshold() * p(PhonlexOrthlexInhibition),
-                                      p(LetterOrthlexExcitation), p(LetterOrthlexInhibition),
-                                      p(OrthlexLateralInhibition)),
-                      letterCoverage_.data(), p(OrthlexNoise) != 0.0f);
+  const LexicalNetTerms terms =
+      lexicalNetTerms(*orthography_, threshold,
+                      phonology_->totalAboveThreshold() * p(PhonlexOrthlexInhibition),
+                      p(LetterOrthlexExcitation), p(LetterOrthlexInhibition),
+                      p(OrthlexLateralInhibition));
+  setLexicalNetInputs(*orthography_, orthographicInputs_, terms, letterCoverage_.data(),
+                      p(OrthlexNoise) != 0.0f);
 }
 
 // For every phonological entry q, over its own positions only:
@@ -253,12 +255,13 @@ void Model::computePhonologicalNetInputs() {
   phonologicalInputs_.sumLinked(*orthography_, p(OrthlexThreshold), p(OrthlexPhonlexExcitation),
                                 p(OrthlexPhonlexInhibition));
   addUpCoverage(*phonemes_, phonemeCoverage_);
-  setLexicalNetInputs(*phonology_, phonologicalInputs_,
-                      lexicalNetTerms(*phonology_, threshold,
-                                      orthography_->totalAboveThreshold() * p(OrthlexPhonlexInhibition),
-                                      p(PhonemePhonlexExcitation), p(PhonemePhonlexInhibition),
-                                      p(PhonlexLateralInhibition)),
-                      phonemeCoverage_.data(), p(PhonlexNoise) != 0.0f);
+  const LexicalNetTerms terms =
+      lexicalNetTerms(*phonology_, threshold,
+                      orthography_->totalAboveThreshold() * p(OrthlexPhonlexInhibition),
+                      p(PhonemePhonlexExcitation), p(PhonemePhonlexInhibition),
+                      p(PhonlexLateralInhibition));
+  setLexicalNetInputs(*phonology_, phonologicalInputs_, terms, phonemeCoverage_.data(),
+                      p(PhonlexNoise) != 0.0f);
 }
 
 // The GPC route's output first, then for every phoneme (p, u): less

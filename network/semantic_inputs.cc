@@ -362,7 +362,8 @@ std::vector<int> SemanticInputs::unitsPerEntry(Side side) const {
                                             ? lists_->orthographicUnitStarts
                                             : lists_->phonologicalUnitStarts;
   std::vector<int> counts(starts.size() - 1);
-  for (size_t e = 0; e < counts.size(); ++e) counts[e] = static_cast<int>(starts[e + 1] - starts[e]);
+  for (size_t e = 0; e < counts.size(); ++e)
+    counts[e] = static_cast<int>(starts[e + 1] - starts[e]);
   return counts;
 }
 

@@ -180,10 +180,8 @@ void SemanticLayer::fillOthersNetInput() {
   }
 }
 
-// Only a factor below 0 (or NaN) turns +0 into -0; 1 - decay with decay in
-// [0, 1] never does.
 void SemanticLayer::noteDecayFactor(float decay) {
-  if (!(1.0f - decay >= 0.0f)) mayHoldNegativeZero_ = true;
+  if (decayMayMakeNegativeZero(decay)) mayHoldNegativeZero_ = true;
 }
 
 // The sums run over the non-zero units alone, in unit order: a zero adds
@@ -222,9 +220,7 @@ void SemanticLayer::listNonZeroUnits() {
 
 void SemanticLayer::noteNonZeroUnits() {
   listNonZeroUnits();
-  mayHoldNegativeZero_ = std::any_of(activation_.begin(), activation_.end(), [](float a) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(-0.0f);
-  });
+  mayHoldNegativeZero_ = holdsNegativeZero(activation_.data(), units());
   othersSet_ = false;
 }
 

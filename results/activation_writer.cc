@@ -124,6 +124,31 @@ void ActivationWriter::refreshFeatureLines(const Model& model) {
   }
 }
 
+// The line is put together in place and appended whole. An activation
+// writeFixed leaves to printf (huge, infinite, NaN) is appended between the
+// line's two halves instead.
+template <size_t N>
+void ActivationWriter::appendIndexedUnit(const char (&kind)[N], int index, float activation,
+                                         char c) {
+  // "Cycle<C> " with an int C, the kind, an int index, the value, " c\n".
+  char line[17 + (N - 1) + 12 + kFixedRoom + 3];
+  char* at = std::copy(cyclePrefix_.begin(), cyclePrefix_.end(), line);
+  at = std::copy(kind, kind + (N - 1), at);
+  at = std::to_chars(at, at + 11, index).ptr;
+  *at++ = ' ';
+  if (char* end = writeFixed(at, activation)) {
+    at = end;
+  } else {
+    block_.append(line, at);
+    appendFixed(block_, activation);
+    at = line;
+  }
+  *at++ = ' ';
+  *at++ = c;
+  *at++ = '\n';
+  block_.append(line, at);
+}
+
 void ActivationWriter::appendLetterLines(const Model& model) {
   const Language& language = model.language();
   forEachReportedLetter(model, minimum_, [&](int p, int j, float a) {
@@ -214,42 +239,6 @@ void ActivationWriter::appendActivation(std::string_view kind, float activation)
   block_ += kind;
   block_ += ' ';
   appendFixed(block_, activation);
-}
-
-// The line is put together in place and appended whole.
-void ActivationWriter::appendIndexedUnit(std::string_view kind, int index, float activation, char c) {
-  char line[kLineRoom + kFixedRoom];
-  char* at = line;
-  if (cyclePrefix_.size() + kind.size() > kLineRoom - 16) {
-    appendIndexedUnitSlowly(kind, index, activation, c);
-    return;
-  }
-  at = std::copy(cyclePrefix_.begin(), cyclePrefix_.end(), at);
-  at = std::copy(kind.begin(), kind.end(), at);
-  at = std::to_chars(at, at + 12, index).ptr;
-  *at++ = ' ';
-  char* end = writeFixed(at, activation);
-  if (end == nullptr) {
-    appendIndexedUnitSlowly(kind, index, activation, c);
-    return;
-  }
-  at = end;
-  *at++ = ' ';
-  *at++ = c;
-  *at++ = '\n';
-  block_.append(line, at);
-}
-
-void ActivationWriter::appendIndexedUnitSlowly(std::string_view kind, int index, float activation,
-                                               char c) {
-  block_ += cyclePrefix_;
-  block_ += kind;
-  appendInteger(block_, index);
-  block_ += ' ';
-  appendFixed(block_, activation);
-  block_ += ' ';
-  block_ += c;
-  block_ += '\n';
 }
 
 // "<kind> Cycle<C> " shares "Cycle<C> " with the unit lines.

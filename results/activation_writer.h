@@ -96,11 +96,8 @@ class ActivationWriter {
   // "Cycle<C> ", then `kind`, then " " and the activation.
   void appendActivation(std::string_view kind, float activation);
   // "Cycle<C> " + `kind` + <index> + " " + the activation + " " + `c`.
-  void appendIndexedUnit(std::string_view kind, int index, float activation, char c);
-  void appendIndexedUnitSlowly(std::string_view kind, int index, float activation, char c);
-  // Room for a line's prefix, kind, index and the characters around the
-  // activation.
-  static constexpr size_t kLineRoom = 48;
+  template <size_t N>
+  void appendIndexedUnit(const char (&kind)[N], int index, float activation, char c);
   void appendTotal(std::string_view kind, float total);
 
   float minimum_;
